@@ -1,0 +1,73 @@
+#include "AdapterListCtrl.h"
+
+#include "../app/MainFrame.h"
+#include "../app/WindowIds.h"
+
+#include <wx/menu.h>
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(AdapterListCtrl, wxListCtrl)
+    EVT_LIST_COL_CLICK(ID_ADAPTER_LIST, AdapterListCtrl::OnColumnClick)
+    EVT_LIST_ITEM_SELECTED(ID_ADAPTER_LIST, AdapterListCtrl::OnItemSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_ADAPTER_LIST, AdapterListCtrl::OnItemDeselected)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_ADAPTER_LIST, AdapterListCtrl::OnItemRightClick)
+    EVT_MENU(ID_ENABLE_FILTER_DRIVER, AdapterListCtrl::OnEnableFilterDriver)
+    EVT_MENU(ID_DISABLE_FILTER_DRIVER, AdapterListCtrl::OnDisableFilterDriver)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+AdapterListCtrl::AdapterListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                 MainFrame* owner)
+    : wxListCtrl(parent, id, pos, size, style, wxDefaultValidator, "listCtrl"), owner(owner)
+{
+}
+
+std::unique_ptr<wxMenu> AdapterListCtrl::CreateContextMenu() const
+{
+    // With no row selected there is no binding to act on.
+    if (!owner || selectedBinding < 0)
+        return nullptr;
+    auto menu = std::make_unique<wxMenu>();
+    if (owner->IsBindingEnabled(static_cast<uint64_t>(selectedBinding)))
+        menu->Append(ID_DISABLE_FILTER_DRIVER, "&Disable filter driver", wxEmptyString);
+    else
+        menu->Append(ID_ENABLE_FILTER_DRIVER, "&Enable filter driver", wxEmptyString);
+    return menu;
+}
+
+void AdapterListCtrl::OnColumnClick(wxListEvent&)
+{
+    // Header clicks do not sort: rows stay in binding order.
+}
+
+void AdapterListCtrl::OnItemSelected(wxListEvent& event)
+{
+    selectedBinding = static_cast<int>(event.GetData());
+}
+
+void AdapterListCtrl::OnItemDeselected(wxListEvent&)
+{
+    selectedBinding = -1;
+}
+
+void AdapterListCtrl::OnItemRightClick(wxListEvent& event)
+{
+    if (const auto menu = CreateContextMenu())
+        PopupMenu(menu.get(), event.GetPoint());
+}
+
+void AdapterListCtrl::OnEnableFilterDriver(wxCommandEvent&)
+{
+    ConfigureSelectedBinding(true);
+}
+
+void AdapterListCtrl::OnDisableFilterDriver(wxCommandEvent&)
+{
+    ConfigureSelectedBinding(false);
+}
+
+void AdapterListCtrl::ConfigureSelectedBinding(bool enable)
+{
+    if (owner && selectedBinding >= 0)
+        owner->ConfigureBinding(static_cast<uint64_t>(selectedBinding), enable);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+// The command words an installer starts the program with, word 0 (the program's path)
+// included. Each word is matched case-insensitively by its part before the first "=".
+class CommandWords {
+public:
+    enum class Key { None, Install, Remove, Welcome, PostInstallMessage, Quit };
+
+    struct Word {
+        wxString lowered;  // the whole word in lower case, as the processed command line shows it
+        Key key = Key::None;
+        wxString value;  // the part after the first "=", in the case it was typed in
+    };
+
+    CommandWords(const wxChar* const* words, int count);
+
+    static Word Parse(const wxString& word);
+
+    const std::vector<Word>& words() const { return words_; }
+    // Every lower-cased word followed by one blank.
+    wxString ProcessedLine() const;
+
+private:
+    std::vector<Word> words_;
+};

@@ -1,0 +1,305 @@
+#include "MainFrame.h"
+
+#include "../adapters/AdapterListCtrl.h"
+#include "../resources/AdapterIcons.h"
+#include "CommandWords.h"
+#include "LogStyle.h"
+#include "ProductInfo.h"
+#include "WindowIds.h"
+
+#include <wx/button.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+namespace {
+
+const char* const kWelcomeText =
+    "Welcome to the TAVREL GigE Vision capture filter driver setup.\n\nThis tool will allow you to set up the kernel "
+    "mode network packet filter on your system. This will result in optimal performance when working with GigE Vision "
+    "compliant devices.\n\nIt may take a while for the application to start up.\n\nPlease be patient.";
+const char* const kInstallCompleteText =
+    "The installation sequence of the TAVREL GigE Vision capture filter driver setup has been completed. More "
+    "information or possible log messages can be found in the lower section of the screen.\nClose this application to "
+    "continue the boot sequence of the system if this installation has been started as a result of reboot request.";
+const char* const kNicSetupQuestion =
+    "To ensure optimal performance of GigE Vision devices you should also configure your network adapters "
+    "appropriately. To get some hints how to do that press 'Yes'. To change network adapter settings according to the "
+    "hints presented please complete the systems boot sequence first by closing this application. You can get back to "
+    "the hints at any time by launching 'Kestrine' again. Select 'Help -> Display NIC Setup Hints' from the menu or by "
+    "pressing F8.";
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_CLOSE(MainFrame::OnCloseWindow)
+    EVT_MENU(ID_EXIT, MainFrame::OnExit)
+    EVT_MENU(ID_INSTALL_DRIVER, MainFrame::OnInstallDriver)
+    EVT_MENU(ID_REMOVE_DRIVER, MainFrame::OnRemoveDriver)
+    EVT_BUTTON(ID_BTN_INSTALL_DRIVER, MainFrame::OnInstallDriver)
+    EVT_BUTTON(ID_BTN_REMOVE_DRIVER, MainFrame::OnRemoveDriver)
+    EVT_BUTTON(ID_BTN_DONE, MainFrame::OnExit)
+    EVT_TIMER(wxID_ANY, MainFrame::OnTimer)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, const wxChar* const* words,
+                     int count)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    CreateMenus();
+    adapterImageList.Create(16, 16, true);
+    adapterImageList.Add(AdapterIcons::FilterDisabled());
+    adapterImageList.Add(AdapterIcons::FilterEnabled());
+    wxPanel* panel = CreateWidgets();
+    wxSizer* mainColumn = CreateSizers();
+    if (const wxString failure = LoadTransportLayerLib(); !failure.empty())
+        AppendToLog(failure, LogStyle::Normal());
+    ResolveTransportLayer();
+    AppendOpeningLines();
+    RebuildBindingList();
+    SetSizeHints(800, 480);
+    panel->SetSizer(mainColumn);
+    const CommandWords commandWords(words, count);
+    ActOnCommandWords(commandWords);
+    AppendClosingLines(commandWords.ProcessedLine());
+}
+
+MainFrame::~MainFrame()
+{
+    StopTimers();
+    wxLog::EnableLogging(false);
+}
+
+void MainFrame::CreateMenus()
+{
+    auto* actionMenu = new wxMenu;
+    actionMenu->Append(ID_UPDATE_DEVICE_LIST, "&Update Device List\tF5", wxEmptyString);
+    actionMenu->AppendSeparator();
+    miInstallDriver = actionMenu->Append(ID_INSTALL_DRIVER, "&Install Driver\tCTRL+I", wxEmptyString);
+    miRemoveDriver = actionMenu->Append(ID_REMOVE_DRIVER, "&Remove Driver\tCTRL+R", wxEmptyString);
+    actionMenu->AppendSeparator();
+    actionMenu->Append(ID_EXIT, "E&xit\tALT+X", wxEmptyString);
+
+    auto* helpMenu = new wxMenu;
+    helpMenu->Append(ID_DISPLAY_NIC_SETUP_HINTS, "Display NIC Setup Hints\tF8", wxEmptyString);
+    helpMenu->Append(ID_NETWORK_SETUP_DOCUMENTATION, "Online Documentation About Network Setup...\tF9", wxEmptyString);
+    helpMenu->AppendSeparator();
+    helpMenu->Append(ID_ONLINE_DOCUMENTATION, "Online Documentation...\tF12", wxEmptyString);
+    helpMenu->Append(ID_ABOUT, "About Kestrine\tF1", wxEmptyString);
+
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(actionMenu, "&Action");
+    menuBar->Append(helpMenu, "&Help");
+    SetMenuBar(menuBar);
+}
+
+wxPanel* MainFrame::CreateWidgets()
+{
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    adapterList = new AdapterListCtrl(panel, ID_ADAPTER_LIST, wxDefaultPosition, wxDefaultSize,
+                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER, this);
+    adapterList->InsertColumn(0, "Adapter Name", wxLIST_FORMAT_LEFT, 360);
+    adapterList->InsertColumn(1, "Filter Driver Status", wxLIST_FORMAT_LEFT, 120);
+    adapterList->InsertColumn(2, "Connected Devices", wxLIST_FORMAT_LEFT, 320);
+    adapterList->SetImageList(&adapterImageList, wxIMAGE_LIST_NORMAL);
+    adapterList->SetImageList(&adapterImageList, wxIMAGE_LIST_SMALL);
+    adapterList->SetImageList(&adapterImageList, wxIMAGE_LIST_STATE);
+
+    logCtrl = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxSUNKEN_BORDER, wxDefaultValidator, "text");
+
+    const struct {
+        wxButton*& button;
+        int id;
+        const char* label;
+        const char* tooltip;
+    } buttons[] = {
+        {btnInstallDriver, ID_BTN_INSTALL_DRIVER, "Install Driver",
+         "Will install the filter driver for all detected network adapters"},
+        {btnRemoveDriver, ID_BTN_REMOVE_DRIVER, "Remove Driver",
+         "Will remove the filter driver from all detected network adapters"},
+        {btnDone, ID_BTN_DONE, "Done", "Will end the application"},
+    };
+    for (const auto& b : buttons) {
+        b.button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+        b.button->SetToolTip(b.tooltip);
+    }
+    return panel;
+}
+
+wxSizer* MainFrame::CreateSizers()
+{
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow->Add(btnInstallDriver, 0, wxALL, 7);
+    buttonRow->Add(7, 7);
+    buttonRow->Add(btnRemoveDriver, 0, wxALL, 7);
+    buttonRow->AddStretchSpacer(100);
+    buttonRow->Add(btnDone, 0, wxALL | wxALIGN_RIGHT, 7);
+
+    auto* mainColumn = new wxBoxSizer(wxVERTICAL);
+    mainColumn->Add(5, 5);
+    mainColumn->Add(adapterList, 3, wxEXPAND);
+    mainColumn->Add(3, 3);
+    mainColumn->Add(logCtrl, 3, wxEXPAND);
+    mainColumn->Add(3, 3);
+    mainColumn->Add(buttonRow, 0, wxEXPAND);
+    return mainColumn;
+}
+
+void MainFrame::ResolveTransportLayer()
+{
+    if (transportLayer.IsLoaded() && transportLayer.ResolveEntryPoints())
+        return;
+    AppendToLog("One or more required symbols can't be obtained from the transport layer lib. Can't "
+                "install/remove/configure capture driver.\n",
+                LogStyle::Error());
+    wxMessageBox("One or more required symbols can't be resolved from the transport layer lib. Can't "
+                 "install/remove/configure capture driver.",
+                 "Failed To Resolved Function Pointers", wxOK | wxICON_ERROR, this);
+}
+
+void MainFrame::AppendOpeningLines()
+{
+    AppendToLog("The TAVREL GigE capture filter driver offers enhanced performance for GigE Vision ", LogStyle::Normal());
+    AppendToLog("streaming devices. Its installation is highly recommended.\n", LogStyle::Normal());
+    AppendToLog("\n", LogStyle::Normal());
+}
+
+void MainFrame::AppendClosingLines(const wxString& processedLine)
+{
+    AppendToLog(wxString::Format("Processed command line: %s.\n", processedLine), LogStyle::Heading(*logCtrl));
+    AppendToLog("\n", LogStyle::Normal());
+    for (const char* hint : {"Right click on a list entry to get a menu with available options for this adapter.\n",
+                             "Network adapters will only be listed, when the TAVREL GigE capture filter driver is "
+                             "installed.\n",
+                             "as only then the filter driver can be enabled/disabled for a certain adapter.\n"})
+        AppendToLog(hint, LogStyle::Hint());
+    AppendToLog("\n", LogStyle::Normal());
+    for (const char* hint : {"If no network adapters are listed but the filter driver has been installed this might "
+                             "indicate that\n",
+                             "either no adapter is currently available in the system or another application has "
+                             "locked\n",
+                             "the access to the network configuration.\n"})
+        AppendToLog(hint, LogStyle::Hint());
+    AppendToLog("\n", LogStyle::Normal());
+    const bool installed = IsCaptureDriverInstalled(ProductInfo::kDriverName);
+    AppendToLog(wxString::Format("Currently the filter driver is %sinstalled.\n", installed ? "" : "NOT "),
+                LogStyle::Normal());
+}
+
+void MainFrame::ActOnCommandWords(const CommandWords& commandWords)
+{
+    for (const auto& word : commandWords.words()) {
+        switch (word.key) {
+        case CommandWords::Key::Install:
+            if (IsCaptureDriverInstalled(ProductInfo::kDriverName))
+                RemoveCaptureDriver(ProductInfo::kDriverName);
+            InstallCaptureDriver(word.value);
+            break;
+        case CommandWords::Key::Remove:
+            removeTimer.SetOwner(this, TIMER_ID_REMOVE);
+            removeTimer.StartOnce(500);
+            break;
+        case CommandWords::Key::Welcome:
+            wxMessageBox(kWelcomeText, "Welcome", wxOK, this);
+            break;
+        case CommandWords::Key::PostInstallMessage:
+            wxMessageBox(kInstallCompleteText, "Filter Driver Installation Complete", wxOK, this);
+            wxMessageBox(kNicSetupQuestion, "Network Interface Card Setup", wxYES_NO, this);
+            break;
+        case CommandWords::Key::Quit:
+            quitTimer.SetOwner(this, TIMER_ID_QUIT);
+            quitTimer.StartOnce(500);
+            break;
+        case CommandWords::Key::None:
+            break;
+        }
+    }
+}
+
+void MainFrame::AppendToLog(const wxString& text, const wxTextAttr& style)
+{
+    if (!logCtrl)
+        return;
+    // A selection the user made stays; the message goes to the end all the same.
+    long selectionFrom = 0;
+    long selectionTo = 0;
+    logCtrl->GetSelection(&selectionFrom, &selectionTo);
+    const long start = logCtrl->GetLastPosition();
+    logCtrl->AppendText(text);
+    const long end = logCtrl->GetLastPosition();
+    logCtrl->SetStyle(start, end, style);
+    if (selectionFrom != selectionTo)
+        logCtrl->SetSelection(selectionFrom, selectionTo);
+}
+
+void MainFrame::AppendError(const wxString& line)
+{
+    AppendToLog(line, LogStyle::Error());
+}
+
+void MainFrame::ReportError(const wxString& line, const wxString& boxText, const wxString& caption)
+{
+    AppendError(line);
+    wxMessageBox(boxText, caption, wxOK | wxICON_ERROR, this);
+}
+
+wxString MainFrame::LoadTransportLayerLib()
+{
+    return transportLayer.Load();
+}
+
+wxString MainFrame::GetTransportLayerErrorText() const
+{
+    return wxString::FromUTF8(transportLayer.ErrorText());
+}
+
+void MainFrame::StopTimers()
+{
+    if (removeTimer.IsRunning())
+        removeTimer.Stop();
+    if (quitTimer.IsRunning())
+        quitTimer.Stop();
+}
+
+void MainFrame::OnCloseWindow(wxCloseEvent&)
+{
+    StopTimers();
+    Destroy();
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void MainFrame::OnInstallDriver(wxCommandEvent&)
+{
+    InstallCaptureDriver(wxEmptyString);
+}
+
+void MainFrame::OnRemoveDriver(wxCommandEvent&)
+{
+    RemoveCaptureDriver(ProductInfo::kDriverName);
+}
+
+void MainFrame::OnTimer(wxTimerEvent& event)
+{
+    switch (event.GetId()) {
+    case TIMER_ID_REMOVE:
+        if (IsCaptureDriverInstalled(ProductInfo::kDriverName))
+            RemoveCaptureDriver(ProductInfo::kDriverName);
+        Close(true);
+        break;
+    case TIMER_ID_QUIT:
+        Close(true);
+        break;
+    default:
+        break;
+    }
+    event.Skip();
+}

@@ -1,0 +1,148 @@
+// The main window's operations on the capture filter driver, its bindings and the adapter
+// list they fill.
+#include "MainFrame.h"
+
+#include "../adapters/AdapterListCtrl.h"
+#include "../driver/BindingList.h"
+#include "../driver/CaptureDriver.h"
+#include "../driver/DriverSetupFolder.h"
+#include "LogStyle.h"
+#include "ProductInfo.h"
+
+#include <wx/button.h>
+#include <wx/dirdlg.h>
+#include <wx/menuitem.h>
+#include <wx/msgdlg.h>
+
+using namespace TransportLayerApi;
+
+namespace {
+const char* const kInstallFailedCaption = "Failed To Install Driver";
+}  // namespace
+
+CaptureDriver MainFrame::captureDriver()
+{
+    return CaptureDriver(transportLayer, [this](const wxString& line) { AppendError(line); });
+}
+
+BindingList MainFrame::bindingList()
+{
+    return BindingList(transportLayer, [this](const wxString& line) { AppendError(line); });
+}
+
+bool MainFrame::IsCaptureDriverInstalled(const wxString& driverName)
+{
+    return captureDriver().IsInstalled(driverName);
+}
+
+std::optional<wxString> MainFrame::SettleInstallFolder(const wxString& folder)
+{
+    if (!folder.empty())
+        return folder;
+    if (auto fromEnvironment = DriverSetupFolder::FromEnvironment())
+        return fromEnvironment;
+    const wxString missing = wxString::Format(
+        "Can't install driver directly as a crucial environment variable('%s') is missing...\nPlease select the folder "
+        "containing the GigE Vision Filter driver files(e.g. 'qvGigECapture.sys') manually. These files are most likely "
+        "located under '$(INSTALL_DIR)\\%s\n",
+        DriverSetupFolder::kEnvironmentVariable, DriverSetupFolder::kDriverFolder);
+    AppendError(missing);
+    wxMessageBox(missing, "Failed To Read Environment Variable", wxOK | wxICON_EXCLAMATION, this);
+    wxDirDialog chooser(this, "Select The Folder Containing The GigE Vision Filter Driver Files", wxEmptyString,
+                        wxDD_DEFAULT_STYLE);
+    if (chooser.ShowModal() != wxID_OK) {
+        AppendToLog("Installation cancelled by the user.\n", LogStyle::Normal());
+        return std::nullopt;
+    }
+    return chooser.GetPath();
+}
+
+void MainFrame::InstallCaptureDriver(const wxString& folder)
+{
+    const auto installFolder = SettleInstallFolder(folder);
+    if (!installFolder)
+        return;
+    AppendToLog(wxString::Format("Trying to install GigE capture filter driver from %s...\n", *installFolder),
+                LogStyle::Normal());
+    std::vector<wxString> setupFiles = DriverSetupFolder::CollectSetupFiles(*installFolder);
+    std::optional<wxString> mainFile;
+    if (setupFiles.empty()) {
+        const wxString text = wxString::Format("Can't install driver as the installation dir(%s) either doesn't exist "
+                                               "or doesn't contain any installation files.",
+                                               *installFolder);
+        ReportError(text + "\n", text, kInstallFailedCaption);
+    } else if (mainFile = DriverSetupFolder::TakeMainFile(setupFiles); !mainFile) {
+        const wxString text = wxString::Format(
+            "Can't install driver as the installation dir(%s) doesn't contain the main installation file.", *installFolder);
+        ReportError(text + "\n", text, kInstallFailedCaption);
+    } else if (transportLayer.usable()) {
+        const int32_t result = captureDriver().Install(*mainFile, setupFiles);
+        const char* const failed = "Failed to install driver(%d, %s). More information can be found in the log-files.";
+        if (result != 0) {
+            const wxString line = wxString::Format(failed, result, GetTransportLayerErrorText()) + "\n";
+            ReportError(line, wxString::Format(failed, result, GetTransportLayerErrorText()), kInstallFailedCaption);
+        } else {
+            AppendToLog("Installation process completed...\n", LogStyle::Normal());
+        }
+    }
+    RebuildBindingList();
+}
+
+void MainFrame::RemoveCaptureDriver(const wxString& driverName)
+{
+    AppendToLog("Trying to remove capture driver...\n", LogStyle::Normal());
+    if (transportLayer.usable()) {
+        const int32_t result = captureDriver().Remove(driverName);
+        const char* const failed =
+            "Failed to remove capture driver(%d, %s). More information can be found in the log-files.\n";
+        if (result != 0) {
+            const wxString line = wxString::Format(failed, result, GetTransportLayerErrorText());
+            ReportError(line, wxString::Format(failed, result, GetTransportLayerErrorText()), "Failed To Remove Driver");
+        } else {
+            AppendToLog("Remove process done...\n", LogStyle::Normal());
+        }
+    }
+    RebuildBindingList();
+}
+
+void MainFrame::RebuildBindingList()
+{
+    if (transportLayer.usable())
+        RefreshAdapterList(bindingList().Rebuild());
+    const bool installed = IsCaptureDriverInstalled(ProductInfo::kDriverName);
+    const bool canInstall = transportLayer.usable() && !installed;
+    const bool canRemove = transportLayer.usable() && installed;
+    miInstallDriver->Enable(canInstall);
+    btnInstallDriver->Enable(canInstall);
+    miRemoveDriver->Enable(canRemove);
+    btnRemoveDriver->Enable(canRemove);
+}
+
+wxString MainFrame::QueryBindingInfoString(uint64_t binding, int32_t infoId)
+{
+    return bindingList().QueryString(binding, infoId);
+}
+
+bool MainFrame::IsBindingEnabled(uint64_t binding)
+{
+    return bindingList().IsEnabled(binding);
+}
+
+void MainFrame::ConfigureBinding(uint64_t binding, bool enable)
+{
+    bindingList().Configure(binding, enable);
+    RebuildBindingList();
+}
+
+void MainFrame::RefreshAdapterList(uint64_t bindingCount)
+{
+    adapterList->DeleteAllItems();
+    for (uint64_t binding = 0; binding < bindingCount; ++binding) {
+        const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
+        const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
+        const bool enabled = IsBindingEnabled(binding);
+        const long row = adapterList->InsertItem(static_cast<long>(binding), name, enabled ? 1 : 0);
+        adapterList->SetItem(row, 1, enabled ? "Enabled" : "Disabled");
+        adapterList->SetItemData(row, static_cast<long>(binding));
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <optional>
+#include <vector>
+
+// Where the driver's setup files are and which of them is the main one.
+class DriverSetupFolder {
+public:
+    static const char* const kEnvironmentVariable;  // root folder of the SDK installation
+    static const char* const kDriverFolder;         // driver folder below that root
+
+    // The root from the environment, a "/" when it ends in neither separator, then the
+    // driver folder; nothing when the variable is not set. Read anew at every call.
+    static std::optional<wxString> FromEnvironment();
+
+    // The "*.inf" files directly in the folder (no subfolders, no hidden files), as full
+    // paths in name order; none when the folder does not exist.
+    static std::vector<wxString> CollectSetupFiles(const wxString& folder);
+
+    // Takes the first file whose lower-cased path contains "qvgigecapture.inf" out of the
+    // list and answers its path as collected.
+    static std::optional<wxString> TakeMainFile(std::vector<wxString>& files);
+};

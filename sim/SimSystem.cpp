@@ -1,0 +1,157 @@
+#include "SimSystem.h"
+
+#include "DemoSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ParentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// mkdir -p: the per-user state folder may not exist yet on a new account.
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return true;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!MakeFolders(ParentOf(folder)))
+        return false;
+    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// The parts of the document the libraries rely on must have the right kind, or every
+// call would have to guard against a hand-edited file itself.
+std::string ShapeProblem(const nlohmann::ordered_json& doc)
+{
+    if (!doc.is_object())
+        return "the top level is not an object";
+    const struct { const char* key; bool (nlohmann::ordered_json::*is)() const noexcept; const char* kind; } members[] = {
+        {"driver", &nlohmann::ordered_json::is_object, "an object"},
+        {"adapters", &nlohmann::ordered_json::is_array, "an array"},
+        {"devices", &nlohmann::ordered_json::is_array, "an array"},
+        {"faults", &nlohmann::ordered_json::is_object, "an object"},
+        {"host", &nlohmann::ordered_json::is_object, "an object"},
+    };
+    for (const auto& m : members) {
+        if (doc.contains(m.key) && !(doc[m.key].*m.is)())
+            return std::string("\"") + m.key + "\" is not " + m.kind;
+    }
+    for (const char* list : {"adapters", "devices"}) {
+        for (const auto& entry : doc.value(list, nlohmann::ordered_json::array())) {
+            if (!entry.is_object())
+                return std::string("an entry of \"") + list + "\" is not an object";
+        }
+    }
+    for (const auto& [name, code] : doc.value("faults", nlohmann::ordered_json::object()).items()) {
+        if (!code.is_number_integer())
+            return "the fault of \"" + name + "\" is not an integer";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string SimSystem::Path()
+{
+    if (const char* named = std::getenv("QVSIM_SYSTEM"); named && *named)
+        return named;
+    std::string state;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+        state = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        state = std::string(home) + "/.local/state";
+    else
+        state = "/tmp";
+    return state + "/kestrine-sim/system.json";
+}
+
+SimSystem SimSystem::Open()
+{
+    SimSystem system;
+    system.path_ = Path();
+    struct stat st {};
+    if (::stat(system.path_.c_str(), &st) != 0 && errno == ENOENT)
+        system.createFromDemo();
+    else
+        system.load();
+    return system;
+}
+
+bool SimSystem::createFromDemo()
+{
+    data_ = nlohmann::ordered_json::parse(DemoSystem::Json());
+    if (!MakeFolders(ParentOf(path_))) {
+        problem_ = "simulated system file '" + path_ + "' cannot be created: " + std::strerror(errno);
+        return false;
+    }
+    return save();
+}
+
+bool SimSystem::load()
+{
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        problem_ = "simulated system file '" + path_ + "' cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        data_ = nlohmann::ordered_json::parse(text.str());
+    } catch (const nlohmann::ordered_json::exception& e) {
+        problem_ = "simulated system file '" + path_ + "' is malformed: " + e.what();
+        return false;
+    }
+    if (const std::string shape = ShapeProblem(data_); !shape.empty()) {
+        problem_ = "simulated system file '" + path_ + "' is malformed: " + shape;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int32_t> SimSystem::fault(const std::string& function) const
+{
+    const auto faults = data_.find("faults");
+    if (faults == data_.end() || !faults->contains(function))
+        return std::nullopt;
+    return (*faults)[function].get<int32_t>();
+}
+
+bool SimSystem::save()
+{
+    if (!ok())
+        return false;
+    const std::string temporary = path_ + ".tmp." + std::to_string(::getpid());
+    const std::string text = data_.dump(2) + "\n";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        written = n > 0;
+        done += written ? static_cast<size_t>(n) : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path_.c_str()) != 0) {
+        problem_ = "simulated system file '" + path_ + "' cannot be written: " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}

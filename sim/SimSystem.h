@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The simulated system both stand-in SDK libraries work on: one JSON document on disk.
+// The document is read afresh by Open(), so a change made by another process (a test,
+// the other library) is seen at the next call that opens it.
+class SimSystem {
+public:
+    // Opens the file named by QVSIM_SYSTEM, or the per-user default; a file that does
+    // not exist yet is created from the built-in demo system. Never throws: a file that
+    // cannot be read or parsed leaves the object not ok(), with problem() saying why.
+    static SimSystem Open();
+
+    // The file Open() would use.
+    static std::string Path();
+
+    bool ok() const { return problem_.empty(); }
+    const std::string& problem() const { return problem_; }
+    const std::string& path() const { return path_; }
+
+    nlohmann::ordered_json& data() { return data_; }
+    const nlohmann::ordered_json& data() const { return data_; }
+
+    // The result code injected for an exported function, if the "faults" map names it.
+    std::optional<int32_t> fault(const std::string& function) const;
+
+    // Writes the document atomically (temporary file, then rename). Refuses to write a
+    // document that was not loaded cleanly, so a file it could not parse stays untouched.
+    bool save();
+
+private:
+    SimSystem() = default;
+    bool load();
+    bool createFromDemo();
+
+    std::string path_;
+    std::string problem_;
+    nlohmann::ordered_json data_;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "SimSystem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The transport-layer library's behaviour over the simulated system: driver state,
+// bindings (one per adapter while the driver is installed) and the filter per binding.
+// Each exported function is a thin shim over one operation here.
+class TransportLayerSim {
+public:
+    static TransportLayerSim& Instance();
+
+    int32_t lastError(int32_t* code, char* text, size_t* size);
+    int32_t installDriver(const char* mainInf, const char* const* otherInfs, uint64_t otherCount);
+    int32_t removeDriver(const char* driverName);
+    int32_t isDriverInstalled(const char* driverName, uint8_t* installed);
+    int32_t createBindingList(const char* driverName, uint64_t* count);
+    int32_t deleteBindingList();
+    int32_t queryBindingInfo(uint64_t binding, int32_t infoId, void* buffer, size_t* size);
+    int32_t configureBindingPath(uint64_t binding, int32_t infoId, const void* value, size_t size);
+
+private:
+    struct Binding {
+        std::string name;
+        std::string guid;
+    };
+
+    // Opens the system for one call of `function`; a broken file or an injected fault
+    // ends the call with `result` set.
+    std::optional<SimSystem> open(const char* function, int32_t& result);
+    int32_t fail(int32_t code, std::string text);
+    int32_t save(SimSystem& system);
+    int32_t checkDriverName(const char* driverName);
+    int32_t findBinding(uint64_t binding, const Binding*& found);
+    static nlohmann::ordered_json* findAdapter(SimSystem& system, const std::string& guid);
+
+    std::optional<std::vector<Binding>> bindings_;
+    int32_t lastCode_ = 0;
+    std::string lastText_;
+};
