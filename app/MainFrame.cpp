@@ -138,7 +138,9 @@ wxSizer* MainFrame::CreateSizers()
     buttonRow->Add(7, 7);
     buttonRow->Add(btnRemoveDriver, 0, wxALL, 7);
     buttonRow->AddStretchSpacer(100);
-    buttonRow->Add(btnDone, 0, wxALL | wxALIGN_RIGHT, 7);
+    // The stretch spacer pushes Done to the right edge; the toolkit rejects a horizontal
+    // alignment flag inside a horizontal row.
+    buttonRow->Add(btnDone, 0, wxALL, 7);
 
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
     mainColumn->Add(5, 5);

@@ -52,14 +52,16 @@ std::string ShapeProblem(const nlohmann::ordered_json& doc)
             return std::string("\"") + m.key + "\" is not " + m.kind;
     }
     for (const char* list : {"adapters", "devices"}) {
-        for (const auto& entry : doc.value(list, nlohmann::ordered_json::array())) {
+        for (const auto& entry : doc.contains(list) ? doc.at(list) : nlohmann::ordered_json::array()) {
             if (!entry.is_object())
                 return std::string("an entry of \"") + list + "\" is not an object";
         }
     }
-    for (const auto& [name, code] : doc.value("faults", nlohmann::ordered_json::object()).items()) {
-        if (!code.is_number_integer())
-            return "the fault of \"" + name + "\" is not an integer";
+    if (const auto faults = doc.find("faults"); faults != doc.end()) {
+        for (const auto& [name, code] : faults->items()) {
+            if (!code.is_number_integer())
+                return "the fault of \"" + name + "\" is not an integer";
+        }
     }
     return {};
 }

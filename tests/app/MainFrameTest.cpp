@@ -26,18 +26,20 @@ TEST(MainFrame, TitleMenusButtonsAndColumnsAreThoseOfTheProduct)
         size_t position;
         int id;
         const char* label;
+        int flags = 0;
+        int key = 0;
     } items[] = {
-        {0, 0, ID_UPDATE_DEVICE_LIST, "&Update Device List\tF5"},
+        {0, 0, ID_UPDATE_DEVICE_LIST, "&Update Device List\tF5", wxACCEL_NORMAL, WXK_F5},
         {0, 1, wxID_SEPARATOR, ""},
-        {0, 2, ID_INSTALL_DRIVER, "&Install Driver\tCtrl+I"},
-        {0, 3, ID_REMOVE_DRIVER, "&Remove Driver\tCtrl+R"},
+        {0, 2, ID_INSTALL_DRIVER, "&Install Driver\tCTRL+I", wxACCEL_CTRL, 'I'},
+        {0, 3, ID_REMOVE_DRIVER, "&Remove Driver\tCTRL+R", wxACCEL_CTRL, 'R'},
         {0, 4, wxID_SEPARATOR, ""},
-        {0, 5, ID_EXIT, "E&xit\tAlt+X"},
-        {1, 0, ID_DISPLAY_NIC_SETUP_HINTS, "Display NIC Setup Hints\tF8"},
-        {1, 1, ID_NETWORK_SETUP_DOCUMENTATION, "Online Documentation About Network Setup...\tF9"},
+        {0, 5, ID_EXIT, "E&xit\tALT+X", wxACCEL_ALT, 'X'},
+        {1, 0, ID_DISPLAY_NIC_SETUP_HINTS, "Display NIC Setup Hints\tF8", wxACCEL_NORMAL, WXK_F8},
+        {1, 1, ID_NETWORK_SETUP_DOCUMENTATION, "Online Documentation About Network Setup...\tF9", wxACCEL_NORMAL, WXK_F9},
         {1, 2, wxID_SEPARATOR, ""},
-        {1, 3, ID_ONLINE_DOCUMENTATION, "Online Documentation...\tF12"},
-        {1, 4, ID_ABOUT, "About Kestrine\tF1"},
+        {1, 3, ID_ONLINE_DOCUMENTATION, "Online Documentation...\tF12", wxACCEL_NORMAL, WXK_F12},
+        {1, 4, ID_ABOUT, "About Kestrine\tF1", wxACCEL_NORMAL, WXK_F1},
     };
     for (const auto& expected : items) {
         const wxMenu* menu = bar->GetMenu(expected.menu);
@@ -45,9 +47,12 @@ TEST(MainFrame, TitleMenusButtonsAndColumnsAreThoseOfTheProduct)
         const wxMenuItem* item = menu->FindItemByPosition(expected.position);
         EXPECT_EQ(expected.id, item->GetId()) << expected.label;
         if (expected.id != wxID_SEPARATOR) {
-            // The toolkit keeps accelerators in its own spelling ("Ctrl+I" for "CTRL+I").
             EXPECT_EQ(expected.label, item->GetItemLabel().utf8_string());
             EXPECT_TRUE(item->GetHelp().empty());
+            const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+            ASSERT_NE(nullptr, accel) << expected.label;
+            EXPECT_EQ(expected.flags, accel->GetFlags()) << expected.label;
+            EXPECT_EQ(expected.key, accel->GetKeyCode()) << expected.label;
         }
     }
     EXPECT_EQ(11u, bar->GetMenu(0)->GetMenuItemCount() + bar->GetMenu(1)->GetMenuItemCount());

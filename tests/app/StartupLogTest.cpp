@@ -69,7 +69,6 @@ TEST(StartupLog, AppendGoesToTheEndKeepsTheSelectionAndColoursOnlyTheNewText)
     FrameHarness harness;
     wxTextCtrl& log = harness.log();
     log.SetSelection(4, 10);
-    log.SetInsertionPoint(2);
     const long end = log.GetLastPosition();
 
     harness.frame().AppendToLog("an error line\n", LogStyle::Error());

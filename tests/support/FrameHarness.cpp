@@ -13,7 +13,9 @@
 
 FrameHarness::FrameHarness(const std::vector<std::string>& words)
 {
-    std::vector<wxString> strings(words.begin(), words.end());
+    std::vector<wxString> strings;
+    for (const auto& word : words)
+        strings.push_back(wxString::FromUTF8(word));
     std::vector<const wxChar*> pointers;
     for (const auto& s : strings)
         pointers.push_back(s.wc_str());

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite under Xvfb: first a
+# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+tools/install-deps.sh
+
+run_suite() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j 2
+}
+
+tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build
+
+tools/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRINE_SANITIZE=ON
+run_suite build-sanitize

@@ -1,0 +1,1 @@
+"""Drawing of the program's built-in pictures: the emblem and the hint screenshots."""
