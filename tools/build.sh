@@ -3,5 +3,6 @@
 set -euo pipefail
 folder=$1
 shift
-cmake -S "$(dirname "$0")/.." -B "$folder" "$@" > "$folder.configure.log" 2>&1 || { cat "$folder.configure.log"; exit 1; }
+mkdir -p "$folder"
+cmake -S "$(dirname "$0")/.." -B "$folder" "$@" > "$folder/configure.log" 2>&1 || { cat "$folder/configure.log"; exit 1; }
 cmake --build "$folder" -j "$(nproc)"
