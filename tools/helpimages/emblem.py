@@ -14,10 +14,13 @@ BIRD = (0xFB, 0xF2, 0xE0)
 BIRD_SHADE = (0xD8, 0x8A, 0x4A)
 
 # Left half of the bird, in unit coordinates; the right half is its mirror image.
-LEFT_WING = [(0.47, 0.40), (0.36, 0.33), (0.22, 0.24), (0.08, 0.17), (0.13, 0.26),
-             (0.21, 0.35), (0.31, 0.45), (0.46, 0.53)]
-WING_TIP = [(0.08, 0.17), (0.13, 0.26), (0.19, 0.32), (0.20, 0.24)]
-TAIL = [(0.46, 0.58), (0.41, 0.83), (0.50, 0.86), (0.59, 0.83), (0.54, 0.58)]
+LEFT_WING = [(0.47, 0.39), (0.38, 0.33), (0.27, 0.29), (0.16, 0.27), (0.06, 0.29),
+             (0.11, 0.32), (0.09, 0.34), (0.15, 0.37), (0.13, 0.39), (0.20, 0.42),
+             (0.19, 0.44), (0.28, 0.48), (0.37, 0.52), (0.47, 0.55)]
+WING_TIP = [(0.06, 0.29), (0.11, 0.32), (0.09, 0.34), (0.15, 0.37), (0.13, 0.39),
+            (0.20, 0.42), (0.22, 0.33), (0.16, 0.27)]
+TAIL = [(0.465, 0.56), (0.43, 0.80), (0.50, 0.82), (0.57, 0.80), (0.535, 0.56)]
+TAIL_BAND = [(0.437, 0.75), (0.43, 0.80), (0.50, 0.82), (0.57, 0.80), (0.563, 0.75)]
 
 
 def _mirror(points):
@@ -51,11 +54,10 @@ def _draw_bird(draw, size):
         draw.polygon(_scaled(half(LEFT_WING), size), fill=BIRD)
         draw.polygon(_scaled(half(WING_TIP), size), fill=BIRD_SHADE)
     draw.polygon(_scaled(TAIL, size), fill=BIRD)
-    draw.polygon(_scaled([(0.46, 0.78), (0.41, 0.83), (0.50, 0.86), (0.59, 0.83), (0.54, 0.78)], size),
-                 fill=BIRD_SHADE)
-    draw.ellipse(_scaled([(0.43, 0.36), (0.57, 0.64)], size), fill=BIRD)
-    draw.ellipse(_scaled([(0.445, 0.26), (0.555, 0.37)], size), fill=BIRD)
-    draw.polygon(_scaled([(0.48, 0.35), (0.50, 0.39), (0.52, 0.35)], size), fill=BIRD_SHADE)
+    draw.polygon(_scaled(TAIL_BAND, size), fill=BIRD_SHADE)
+    draw.ellipse(_scaled([(0.44, 0.34), (0.56, 0.62)], size), fill=BIRD)
+    draw.ellipse(_scaled([(0.455, 0.27), (0.545, 0.37)], size), fill=BIRD)
+    draw.polygon(_scaled([(0.485, 0.355), (0.50, 0.385), (0.515, 0.355)], size), fill=BIRD_SHADE)
 
 
 def _tile_mask(size, rounded):
