@@ -23,12 +23,12 @@ std::ostream& operator<<(std::ostream& out, const wxRect& rect)
     return out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
 }
 
-GeometryStore::GeometryStore()
+GeometryStore::GeometryStore(std::string path) : path_(std::move(path))
 {
     Forget();
     Remove();
     // The test's home folder may not exist yet; the toolkit does not create it.
-    fs::create_directories(fs::path(Path()).parent_path());
+    fs::create_directories(fs::path(path_).parent_path());
 }
 
 GeometryStore::~GeometryStore()
@@ -37,7 +37,7 @@ GeometryStore::~GeometryStore()
     Remove();
 }
 
-std::string GeometryStore::Path()
+std::string GeometryStore::OwnPath()
 {
     return wxFileConfig::GetLocalFileName(wxTheApp->GetAppName()).utf8_string();
 }
@@ -54,7 +54,7 @@ void GeometryStore::Forget()
 void GeometryStore::WriteText(const std::string& text) const
 {
     Forget();
-    std::ofstream(Path(), std::ios::trunc) << text;
+    std::ofstream(path_, std::ios::trunc) << text;
 }
 
 void GeometryStore::WriteValues(const GeometryValues& values) const
@@ -67,13 +67,13 @@ void GeometryStore::WriteValues(const GeometryValues& values) const
 
 bool GeometryStore::Exists() const
 {
-    return fs::exists(Path());
+    return fs::exists(path_);
 }
 
 void GeometryStore::Remove() const
 {
     // A failed write leaves the toolkit's temporary files, named after the file, beside it.
-    const fs::path file = Path();
+    const fs::path file = path_;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(file.parent_path(), ignored))
         if (entry.path().filename().string().rfind(file.filename().string(), 0) == 0)
@@ -82,7 +82,7 @@ void GeometryStore::Remove() const
 
 GeometryValues GeometryStore::Values(const std::string& group) const
 {
-    wxFileConfig file(wxEmptyString, wxEmptyString, wxString::FromUTF8(Path()), wxEmptyString,
+    wxFileConfig file(wxEmptyString, wxEmptyString, wxString::FromUTF8(path_), wxEmptyString,
                       wxCONFIG_USE_LOCAL_FILE);
     file.SetPath("/" + wxString::FromUTF8(group));
     GeometryValues values;

@@ -13,20 +13,22 @@ using GeometryValues = std::map<std::string, std::string>;
 GeometryValues ValuesOf(const wxRect& rect);
 std::ostream& operator<<(std::ostream& out, const wxRect& rect);
 
-// The configuration store of this test process as the file it lives in. Each instance
-// starts from no store at all and drops the toolkit's global store object, so that the
-// next reader loads the file afresh, as the next run of the program would.
+// A configuration store as the file it lives in, by default the one of this test process.
+// Each instance starts from no file and drops the toolkit's global store object, so that
+// the next reader loads the file afresh, as the next run of the program would.
 class GeometryStore {
 public:
-    GeometryStore();
+    explicit GeometryStore(std::string path = OwnPath());
     ~GeometryStore();
     GeometryStore(const GeometryStore&) = delete;
     GeometryStore& operator=(const GeometryStore&) = delete;
 
-    // The file the toolkit keeps this program's store in.
-    static std::string Path();
+    // The file the toolkit keeps this process's store in.
+    static std::string OwnPath();
     // Drops the global store object without writing anything.
     static void Forget();
+
+    const std::string& path() const { return path_; }
 
     // Replaces the file with this text.
     void WriteText(const std::string& text) const;
@@ -37,6 +39,9 @@ public:
     void Remove() const;
     // The entries of one group of the file, as their text.
     GeometryValues Values(const std::string& group = "MainFrame") const;
+
+private:
+    std::string path_;
 };
 
 // Collects what the toolkit logs while it exists.

@@ -154,7 +154,7 @@ TEST(WindowGeometry, StoreThatCannotBeWrittenIsNotReported)
 {
     GeometryStore store;
     // A folder where the file should be: the flush cannot replace it.
-    std::filesystem::create_directory(GeometryStore::Path());
+    std::filesystem::create_directory(store.path());
     PlacedFrame frame(wxRect(30, 40, 820, 500));
     LogCapture log;
     WindowGeometry("MainFrame").Save(*frame);
