@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DeviceEnums.h"
+#include "DeviceUserData.h"
+#include "EnumPropertyI.h"
+#include "PropertyS.h"
+
+namespace qvPELLIX::ruvidir {
+
+class DeviceManager;
+
+// One device the library reported, with its properties bound by name. Records belong to
+// the DeviceManager, which alone creates them; deleting one makes no library call.
+class Device {
+public:
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // The search base for locating further components of the device.
+    ComponentHandle handle() const { return handle_; }
+
+private:
+    ComponentHandle handle_;
+
+public:
+    DeviceUserData userData;
+
+    EnumPropertyI<TDeviceClass> deviceClass;
+    PropertyS family;
+    PropertyS product;
+    EnumPropertyI<TDeviceCapability> capabilities;
+    PropertyS serial;
+    EnumPropertyI<TDeviceState> state;
+    EnumPropertyI<int> deviceID;
+    PropertyS deviceVersion;
+    EnumPropertyI<int> firmwareVersion;
+    EnumPropertyI<TDeviceLoadSettings> loadSettings;
+    PropertyS autoLoadSettingOrder;
+    EnumPropertyI<TDeviceInterfaceLayout> interfaceLayout;
+    PropertyS customDataDirectory;
+    EnumPropertyI<int> defaultRequestCount;
+    EnumPropertyI<int> resultQueueCount;
+    EnumPropertyI<TBoolean> allowUnrecommendedFeatures;
+    EnumPropertyI<TAcquisitionStartStopBehaviour> acquisitionStartStopBehaviour;
+    EnumPropertyI<THWUpdateResult> hwUpdateResult;
+    EnumPropertyI<TDeviceAccessMode> desiredAccess;
+    EnumPropertyI<TDeviceAccessMode> grantedAccess;
+
+private:
+    friend class DeviceManager;
+    explicit Device(ComponentHandle handle);
+};
+
+}  // namespace qvPELLIX::ruvidir

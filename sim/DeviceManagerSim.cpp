@@ -1,0 +1,268 @@
+#include "DeviceManagerSim.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace qvPELLIX::ruvidir;
+
+const int32_t kSearchBySerial = 1;
+
+bool IsProperty(const DeviceTree::Node& node)
+{
+    return node.flags & DeviceTree::kProperty;
+}
+
+// A search string made of the wildcard alone matches every device; any other names one
+// serial number exactly.
+bool Matches(const char* searchString, char wildcard, const std::string& serial)
+{
+    return (searchString[0] == wildcard && searchString[1] == '\0') || serial == searchString;
+}
+
+}  // namespace
+
+DeviceManagerSim& DeviceManagerSim::Instance()
+{
+    static DeviceManagerSim instance;
+    return instance;
+}
+
+std::optional<int32_t> DeviceManagerSim::fault(const char* function) const
+{
+    return system_ ? system_->fault(function) : std::nullopt;
+}
+
+std::optional<int32_t> DeviceManagerSim::load(const char* function)
+{
+    SimSystem system = SimSystem::Open();
+    if (!system.ok())
+        return kSystemUnusable;
+    system_ = std::move(system);
+    return fault(function);
+}
+
+const DeviceTree::Node* DeviceManagerSim::lookup(const char* function, int32_t handle, bool property,
+                                                 int32_t& result) const
+{
+    if (const auto code = fault(function)) {
+        result = *code;
+        return nullptr;
+    }
+    const DeviceTree::Node* node = tree_.node(handle);
+    result = !node ? kInvalidHandle : property && !IsProperty(*node) ? kNotAProperty : 0;
+    return result == 0 ? node : nullptr;
+}
+
+std::optional<std::string> DeviceManagerSim::propertyText(const DeviceTree::Node& node, int32_t index)
+{
+    const std::string* text = index == 0                ? &node.value
+                              : index == kValueMaximum ? &node.maximum
+                              : index == kValueMinimum ? &node.minimum
+                                                       : nullptr;
+    if (!text || (index != 0 && text->empty()))
+        return std::nullopt;
+    return *text;
+}
+
+int32_t DeviceManagerSim::init(int32_t* deviceList)
+{
+    if (const auto failure = load("DMR_Init"))
+        return *failure;
+    if (!deviceList)
+        return kInvalidParameter;
+    ++users_;
+    *deviceList = DeviceTree::kDeviceList;
+    return 0;
+}
+
+// The last release forgets the devices, so that the next initialisation starts afresh.
+int32_t DeviceManagerSim::release()
+{
+    if (const auto code = fault("DMR_Release"))
+        return *code;
+    if (users_ == 0)
+        return kNotInitialised;
+    if (--users_ == 0) {
+        tree_ = DeviceTree();
+        counter_ = 0;
+        system_.reset();
+    }
+    return 0;
+}
+
+int32_t DeviceManagerSim::findDevice(int32_t* device, int32_t searchMode, const char* searchString, uint32_t index,
+                                     char wildcard)
+{
+    if (const auto code = fault("DMR_FindDevice"))
+        return *code;
+    if (users_ == 0)
+        return kNotInitialised;
+    if (!device || !searchString)
+        return kInvalidParameter;
+    if (searchMode != kSearchBySerial)
+        return kUnsupportedParameter;
+    *device = -1;
+    for (size_t i = 0, matched = 0; i < tree_.deviceCount(); ++i) {
+        if (Matches(searchString, wildcard, tree_.serial(i)) && matched++ == index) {
+            *device = tree_.device(i);
+            return 0;
+        }
+    }
+    return kNoSuchDevice;
+}
+
+int32_t DeviceManagerSim::deviceCount(uint32_t* count)
+{
+    if (const auto code = fault("DMR_DeviceCount"))
+        return *code;
+    if (users_ == 0)
+        return kNotInitialised;
+    if (!count)
+        return kInvalidParameter;
+    *count = static_cast<uint32_t>(tree_.deviceCount());
+    return 0;
+}
+
+int32_t DeviceManagerSim::rescanDevices()
+{
+    if (users_ == 0)
+        return kNotInitialised;
+    if (const auto failure = load("DMR_RescanDevices"))
+        return *failure;
+    const auto changed = tree_.update(system_->data().value("devices", nlohmann::ordered_json::array()));
+    if (!changed)
+        return kSystemUnusable;
+    counter_ += *changed ? 1 : 0;
+    return 0;
+}
+
+int32_t DeviceManagerSim::validateHandle(int32_t handle, int32_t mode)
+{
+    if (const auto code = fault("DMR_ValidateHandle"))
+        return *code;
+    if (mode != kValidateForUse && mode != kValidateForTest)
+        return kUnsupportedParameter;
+    return tree_.node(handle) ? 0 : kInvalidHandle;
+}
+
+int32_t DeviceManagerSim::changedCounter(int32_t handle, uint32_t* counter)
+{
+    int32_t result = 0;
+    if (!lookup("DMR_GetChangedCounter", handle, false, result))
+        return result;
+    if (!counter)
+        return kInvalidParameter;
+    *counter = counter_;
+    return 0;
+}
+
+int32_t DeviceManagerSim::componentType(int32_t handle, uint32_t* flags)
+{
+    int32_t result = 0;
+    const DeviceTree::Node* node = lookup("DMR_GetComponentType", handle, false, result);
+    if (!node)
+        return result;
+    if (!flags)
+        return kInvalidParameter;
+    *flags = node->flags;
+    return 0;
+}
+
+// Writes nothing unless every entry fits.
+int32_t DeviceManagerSim::translationDict(int32_t handle, char** texts, size_t bufferSize, int32_t* values,
+                                          uint32_t count)
+{
+    int32_t result = 0;
+    const DeviceTree::Node* node = lookup("DMR_GetTranslationDict", handle, true, result);
+    if (!node)
+        return result;
+    if (!node->dictionary)
+        return kNoTranslationDict;
+    if (count > node->dictionary->size())
+        return kSizeMismatch;
+    if (count > 0 && (!texts || !values))
+        return kInvalidParameter;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!texts[i])
+            return kInvalidParameter;
+        if ((*node->dictionary)[i].first.size() >= bufferSize)
+            return kBufferTooSmall;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto& [text, value] = (*node->dictionary)[i];
+        std::memcpy(texts[i], text.c_str(), text.size() + 1);
+        values[i] = value;
+    }
+    return 0;
+}
+
+int32_t DeviceManagerSim::translationDictSize(int32_t handle, uint32_t* count)
+{
+    int32_t result = 0;
+    const DeviceTree::Node* node = lookup("DMR_GetTranslationDictSize", handle, true, result);
+    if (!node)
+        return result;
+    if (!node->dictionary)
+        return kNoTranslationDict;
+    if (!count)
+        return kInvalidParameter;
+    *count = static_cast<uint32_t>(node->dictionary->size());
+    return 0;
+}
+
+int32_t DeviceManagerSim::componentString(int32_t handle, int32_t kind, char** text,
+                                          TextAllocator allocator, int32_t, int32_t index)
+{
+    int32_t result = 0;
+    const DeviceTree::Node* node = lookup("DMR_GetComponentString", handle, kind == kStringValue, result);
+    if (!node)
+        return result;
+    if (!text || !allocator)
+        return kInvalidParameter;
+    if (kind != kStringName && kind != kStringValue)
+        return kUnsupportedParameter;
+    if (kind == kStringValue && index != 0)
+        return kValueIndexOutOfBounds;
+    const std::string& value = kind == kStringName ? node->name : node->value;
+    *text = allocator(value.c_str(), value.size() + 1);
+    return 0;
+}
+
+int32_t DeviceManagerSim::findComponent(int32_t searchBase, const char* name, int32_t* found, int32_t mode,
+                                        int32_t depth)
+{
+    int32_t result = 0;
+    if (!lookup("DMR_FindComponent", searchBase, false, result))
+        return result;
+    if (!name || !found || depth < 0)
+        return kInvalidParameter;
+    if (mode != kFindAnyComponent && mode != kFindList)
+        return kUnsupportedParameter;
+    *found = tree_.find(searchBase, name, mode == kFindList, depth);
+    return mode == kFindList && *found == -1 ? kListNotFound : 0;
+}
+
+// The size in/out protocol: a buffer too small (or none) learns the size needed, NUL
+// included, with kBufferTooSmall.
+int32_t DeviceManagerSim::readPropertyString(int32_t handle, char* buffer, uint64_t* size, const char* format,
+                                             int32_t index)
+{
+    int32_t result = 0;
+    const DeviceTree::Node* node = lookup("DMR_ReadPropertyString", handle, true, result);
+    if (!node)
+        return result;
+    if (!size)
+        return kInvalidParameter;
+    if (format && *format)
+        return kUnsupportedParameter;  // values are only ever read unformatted
+    const auto text = propertyText(*node, index);
+    if (!text)
+        return kValueIndexOutOfBounds;
+    const uint64_t needed = text->size() + 1;
+    const bool fits = buffer && *size >= needed;
+    if (fits)
+        std::memcpy(buffer, text->c_str(), needed);
+    *size = needed;
+    return fits ? 0 : kBufferTooSmall;
+}

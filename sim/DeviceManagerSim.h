@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DeviceTree.h"
+#include "SimSystem.h"
+
+#include "../ruvidir/DeviceManagerApi.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// The device-manager library's behaviour over the simulated system: the device list with
+// its change counter, and the component tree of each device (DeviceTree). Each exported
+// function is a thin shim over one operation here.
+//
+// The file is read only at DMR_Init (for its faults) and at DMR_RescanDevices (faults and
+// devices), so that walking many devices costs no file reads; a fault injected into the
+// file reaches the other functions at the next rescan. Before the first rescan the library
+// knows no devices and its change counter is 0; the counter moves whenever a rescan finds
+// devices that differ from those of the rescan before.
+class DeviceManagerSim {
+public:
+    // The library's answers besides the injected ones.
+    static constexpr int32_t kNotAProperty = -2001;
+    static constexpr int32_t kUnsupportedParameter = -2008;
+    static constexpr int32_t kSizeMismatch = -2009;
+    static constexpr int32_t kValueIndexOutOfBounds = -2014;
+    static constexpr int32_t kNoTranslationDict = -2015;
+    static constexpr int32_t kListNotFound = -2019;
+    static constexpr int32_t kInvalidHandle = -2021;
+    static constexpr int32_t kInvalidParameter = -2029;
+    static constexpr int32_t kBufferTooSmall = -2031;
+    static constexpr int32_t kSystemUnusable = -2100;  // the system file cannot be read or is malformed
+    static constexpr int32_t kNotInitialised = -2101;
+    static constexpr int32_t kNoSuchDevice = -2102;
+
+    static DeviceManagerSim& Instance();
+
+    int32_t init(int32_t* deviceList);
+    int32_t release();
+    int32_t findDevice(int32_t* device, int32_t searchMode, const char* searchString, uint32_t index, char wildcard);
+    int32_t deviceCount(uint32_t* count);
+    int32_t rescanDevices();
+    int32_t validateHandle(int32_t handle, int32_t mode);
+    int32_t changedCounter(int32_t handle, uint32_t* counter);
+    int32_t componentType(int32_t handle, uint32_t* flags);
+    int32_t translationDict(int32_t handle, char** texts, size_t bufferSize, int32_t* values, uint32_t count);
+    int32_t translationDictSize(int32_t handle, uint32_t* count);
+    int32_t componentString(int32_t handle, int32_t kind, char** text, qvPELLIX::ruvidir::TextAllocator allocator,
+                            int32_t first, int32_t index);
+    int32_t findComponent(int32_t searchBase, const char* name, int32_t* found, int32_t mode, int32_t depth);
+    int32_t readPropertyString(int32_t handle, char* buffer, uint64_t* size, const char* format, int32_t index);
+
+private:
+    std::optional<int32_t> fault(const char* function) const;
+    // Reads the file afresh for `function`; answers a failure code (the file unusable, or
+    // the function's fault), or nothing.
+    std::optional<int32_t> load(const char* function);
+    // The node of a handle for one call: the call's injected fault, or an unknown handle,
+    // or (when asked for) a component that is no property, ends the call with `result`.
+    const DeviceTree::Node* lookup(const char* function, int32_t handle, bool property, int32_t& result) const;
+    static std::optional<std::string> propertyText(const DeviceTree::Node& node, int32_t index);
+
+    int users_ = 0;
+    uint32_t counter_ = 0;
+    DeviceTree tree_;
+    std::optional<SimSystem> system_;  // as last read, for its faults
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The component tree the stand-in device-manager library shows for the "devices" of the
+// simulated system. Each entry {"serial", "product", "interfaces": [GUID texts]} becomes a
+// device with the twenty device properties, a "UserData" list ("ReconnectBehaviour",
+// "MemoryAvailable_bytes", "MemoryConsumed_bytes" and an empty "Entries" list) and an
+// "InterfaceGUID" property whose translation dictionary pairs each interface GUID with its
+// position. Switches of an entry, all false unless given, take parts away so that a system
+// file can show the client every case it handles:
+//   "noUserData": true        the device has no "UserData" at all;
+//   "userDataNotAList": true  "UserData" is a text property instead of a list;
+//   "noEntries": true         the "UserData" list has no "Entries" list;
+//   "noInterfaceGUID": true   the device has no "InterfaceGUID" property.
+// A device keeps its index and handles for the life of the tree: one that leaves the file
+// stays, with "State" "Absent" and no interfaces, and takes its place again when it is back.
+class DeviceTree {
+public:
+    using Dictionary = std::vector<std::pair<std::string, int32_t>>;
+
+    // Type flags: the two the client relies on, and the value type of a property.
+    static constexpr uint32_t kProperty = 0x10000;
+    static constexpr uint32_t kList = 0x20000;
+    static constexpr uint32_t kInteger = 0x1;
+    static constexpr uint32_t kText = 0x4;
+
+    // The handle of the device list, the root of the tree.
+    static constexpr int32_t kDeviceList = 1;
+
+    struct Node {
+        Node(std::string nodeName, uint32_t nodeFlags, int parentSlot = -1, std::string nodeValue = std::string())
+            : name(std::move(nodeName)), flags(nodeFlags), parent(parentSlot), value(std::move(nodeValue))
+        {
+        }
+        std::string name;
+        uint32_t flags;
+        int parent;  // the slot of the parent within the device; -1: the device list
+        std::string value;
+        std::optional<Dictionary> dictionary;
+        std::string minimum;  // the limits of a plain integer property, empty otherwise
+        std::string maximum;
+    };
+
+    // Takes the file's "devices" array as the devices present now. Answers whether they
+    // differ from those of the last update, or nothing when the array is malformed (the tree
+    // is then left as it was).
+    std::optional<bool> update(const nlohmann::ordered_json& devices);
+
+    size_t deviceCount() const { return devices_.size(); }
+    int32_t device(size_t index) const;
+    const std::string& serial(size_t index) const { return devices_[index].entry.serial; }
+
+    // The node of a handle, or null when the handle is unknown.
+    const Node* node(int32_t handle) const;
+
+    // The first component named `name` among the children of `base`, then among their
+    // children and so on, `depth` levels further down at most; -1 when there is none.
+    int32_t find(int32_t base, const std::string& name, bool listsOnly, int32_t depth) const;
+
+private:
+    struct Entry {
+        std::string serial;
+        std::string product;
+        std::vector<std::string> interfaces;
+        bool noUserData = false;
+        bool userDataNotAList = false;
+        bool noEntries = false;
+        bool noInterfaceGUID = false;
+        bool operator==(const Entry& other) const;
+    };
+    struct Device {
+        std::string key;  // the serial, and which of the devices with that serial it is
+        Entry entry;
+        bool present = false;
+        std::vector<std::optional<Node>> slots;
+    };
+
+    static std::optional<Entry> parse(const nlohmann::ordered_json& item);
+    static std::vector<std::optional<Node>> build(const Entry& entry, bool present);
+    std::vector<int32_t> children(int32_t handle) const;
+
+    std::vector<Device> devices_;
+    std::vector<Entry> lastPresent_;
+    Node root_{"Devices", kList};
+};
