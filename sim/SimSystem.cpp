@@ -46,6 +46,7 @@ std::string ShapeProblem(const nlohmann::ordered_json& doc)
         {"devices", &nlohmann::ordered_json::is_array, "an array"},
         {"faults", &nlohmann::ordered_json::is_object, "an object"},
         {"host", &nlohmann::ordered_json::is_object, "an object"},
+        {"quirks", &nlohmann::ordered_json::is_object, "an object"},
     };
     for (const auto& m : members) {
         if (doc.contains(m.key) && !(doc[m.key].*m.is)())
@@ -132,6 +133,12 @@ std::optional<int32_t> SimSystem::fault(const std::string& function) const
     if (faults == data_.end() || !faults->contains(function))
         return std::nullopt;
     return (*faults)[function].get<int32_t>();
+}
+
+bool SimSystem::quirk(const std::string& name) const
+{
+    const auto quirks = data_.find("quirks");
+    return quirks != data_.end() && quirks->value(name, false);
 }
 
 bool SimSystem::save()

@@ -29,6 +29,10 @@ public:
     // The result code injected for an exported function, if the "faults" map names it.
     std::optional<int32_t> fault(const std::string& function) const;
 
+    // Whether a misbehaviour named in the "quirks" map is switched on (a library that writes
+    // texts without NUL, say), for tests of how callers cope with such a library.
+    bool quirk(const std::string& name) const;
+
     // Writes the document atomically (temporary file, then rename). Refuses to write a
     // document that was not loaded cleanly, so a file it could not parse stays untouched.
     bool save();

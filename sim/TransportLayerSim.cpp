@@ -19,10 +19,11 @@ bool IsFile(const char* path)
 }
 
 // The size in/out protocol: a null buffer learns the size needed (NUL included); a buffer
-// too small learns it too and gets the buffer-too-small code.
-int32_t CopyText(const std::string& text, void* buffer, size_t* size)
+// too small learns it too and gets the buffer-too-small code. With the quirk
+// "unterminatedTexts" the library leaves the NUL out of both the size and the text.
+int32_t CopyText(const SimSystem& system, const std::string& text, void* buffer, size_t* size)
 {
-    const size_t needed = text.size() + 1;
+    const size_t needed = text.size() + (system.quirk("unterminatedTexts") ? 0 : 1);
     const bool fits = buffer && *size >= needed;
     if (fits)
         std::memcpy(buffer, text.c_str(), needed);
@@ -112,7 +113,7 @@ int32_t TransportLayerSim::lastError(int32_t* code, char* text, size_t* size)
         return GC_ERR_INVALID_PARAMETER;  // keeps the error it was asked about
     if (code)
         *code = lastCode_;
-    return CopyText(lastText_, text, size);
+    return CopyText(system, lastText_, text, size);
 }
 
 int32_t TransportLayerSim::installDriver(const char* mainInf, const char* const* otherInfs, uint64_t otherCount)
@@ -226,7 +227,7 @@ int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, vo
         return fail(GC_ERR_INVALID_ID, "unknown binding info id " + std::to_string(infoId));
     }
     const size_t offered = *size;
-    if (CopyText(value, buffer, size) != GC_ERR_SUCCESS) {
+    if (CopyText(*system, value, buffer, size) != GC_ERR_SUCCESS) {
         return fail(GC_ERR_BUFFER_TOO_SMALL, "buffer of " + std::to_string(offered) + " bytes is too small, " +
                                                  std::to_string(*size) + " needed");
     }

@@ -34,21 +34,13 @@ private:
     int answer_;
 };
 
-// The directory chooser: answered with a folder, or cancelled when the folder is empty.
-class ExpectDirChoice : public wxExpectModalBase<wxDirDialog, ExpectDirChoice> {
-public:
-    explicit ExpectDirChoice(std::string folder = {}) : folder_(std::move(folder)) {}
-
+// The directory chooser, cancelled. (The toolkit takes the chosen folder only from a
+// really shown chooser, so a folder cannot be answered from here.)
+class ExpectDirCancel : public wxExpectModalBase<wxDirDialog, ExpectDirCancel> {
 protected:
     int OnInvoked(wxDirDialog* dlg) const override
     {
         EXPECT_EQ("Select The Folder Containing The GigE Vision Filter Driver Files", dlg->GetMessage().utf8_string());
-        if (folder_.empty())
-            return wxID_CANCEL;
-        dlg->SetPath(folder_);
-        return wxID_OK;
+        return wxID_CANCEL;
     }
-
-private:
-    std::string folder_;
 };

@@ -1,0 +1,130 @@
+#include "DriverTestSystem.h"
+#include "Expectations.h"
+#include "FrameHarness.h"
+
+#include "app/WindowIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace DriverTestSystem;
+
+namespace {
+
+class DriverInstall : public testing::Test {
+protected:
+    void TearDown() override { ::unsetenv("QVPELLIX_RUVIDIR_DIR"); }
+    TempSystem system{Document(false)};
+};
+
+const char* const kMissingVariable =
+    "Can't install driver directly as a crucial environment variable('QVPELLIX_RUVIDIR_DIR') is missing...\nPlease "
+    "select the folder containing the GigE Vision Filter driver files(e.g. 'qvGigECapture.sys') manually. These files "
+    "are most likely located under '$(INSTALL_DIR)\\KernelDrivers\\qvGigECaptureDriver(x64)\n";
+
+}  // namespace
+
+TEST_F(DriverInstall, FromTheEnvironmentInstallsWithTheMainFileAndTheOthers)
+{
+    const std::string root = MakeSdkRoot(system, {"qvgigecapture.inf", "qvgigecapture_m.inf", "extra.inf", "qv.sys"});
+    ::setenv("QVPELLIX_RUVIDIR_DIR", root.c_str(), 1);
+    FrameHarness harness;
+    EXPECT_TRUE(harness.button(ID_BTN_INSTALL_DRIVER).IsEnabled());
+    EXPECT_EQ(0, harness.list().GetItemCount());
+    system.ClearTrace();
+
+    harness.Command(ID_INSTALL_DRIVER);
+
+    const std::string folder = DriverFolder(root);
+    EXPECT_EQ((std::vector<std::string>{"TLIQV_InstallDriver(\"" + folder + "/qvgigecapture.inf\", [\"" + folder +
+                                        "/extra.inf\", \"" + folder + "/qvgigecapture_m.inf\"], 2, 0, 0) = 0"}),
+              system.TraceOf("TLIQV_InstallDriver"));
+    EXPECT_EQ("Trying to install GigE capture filter driver from " + folder + "...\nInstallation process completed...\n",
+              After(harness.LogText(), "Currently the filter driver is NOT installed.\n"));
+    ASSERT_EQ(2, harness.list().GetItemCount());
+    EXPECT_EQ("Port A", harness.Cell(0, 0));
+    EXPECT_EQ("Disabled", harness.Cell(1, 1));
+    EXPECT_FALSE(harness.button(ID_BTN_INSTALL_DRIVER).IsEnabled());
+    EXPECT_FALSE(harness.menuItem(ID_INSTALL_DRIVER).IsEnabled());
+    EXPECT_TRUE(harness.button(ID_BTN_REMOVE_DRIVER).IsEnabled());
+    EXPECT_TRUE(harness.menuItem(ID_REMOVE_DRIVER).IsEnabled());
+}
+
+TEST_F(DriverInstall, AFolderHoldingOnlyTheMainFileInstallsWithANullArray)
+{
+    const std::string root = MakeSdkRoot(system, {"QvGigECapture.inf"});
+    ::setenv("QVPELLIX_RUVIDIR_DIR", (root + "/").c_str(), 1);
+    FrameHarness harness;
+    harness.Command(ID_BTN_INSTALL_DRIVER, true);
+    EXPECT_EQ((std::vector<std::string>{"TLIQV_InstallDriver(\"" + DriverFolder(root) +
+                                        "/QvGigECapture.inf\", null, 0, 0, 0) = 0"}),
+              system.TraceOf("TLIQV_InstallDriver"));
+}
+
+TEST_F(DriverInstall, EachFailureLogsItsLineShowsItsBoxAndStillRebuilds)
+{
+    const std::string empty = system.folder() + "/empty";
+    system.MakeFile("empty/readme.txt");
+    const std::string noMain = system.folder() + "/nomain";
+    system.MakeFile("nomain/other.inf");
+    const std::string good = system.folder() + "/good";
+    system.MakeFile("good/qvgigecapture.inf");
+    const std::string exists = "either doesn't exist or doesn't contain any installation files.";
+    const struct {
+        std::string folder;
+        bool fault;
+        std::string box;
+    } cases[] = {
+        {empty, false, "Can't install driver as the installation dir(" + empty + ") " + exists},
+        {system.folder() + "/missing", false, "Can't install driver as the installation dir(" + system.folder() + "/missing) " + exists},
+        {noMain, false, "Can't install driver as the installation dir(" + noMain + ") doesn't contain the main installation file."},
+        {good, true, "Failed to install driver(-1010, injected fault: TLIQV_InstallDriver answers -1010(-1010)). More "
+                     "information can be found in the log-files."},
+    };
+    for (const auto& c : cases) {
+        auto document = Document(false);
+        if (c.fault)
+            document["faults"] = {{"TLIQV_InstallDriver", -1010}};
+        system.Write(document);
+        FrameHarness harness;
+        system.ClearTrace();
+        wxTEST_DIALOG(harness.frame().InstallCaptureDriver(c.folder),
+                      ExpectMessage("Failed To Install Driver", c.box, wxOK | wxICON_ERROR));
+        EXPECT_EQ("Trying to install GigE capture filter driver from " + c.folder + "...\n" + c.box + "\n",
+                  After(harness.LogText(), "Currently the filter driver is NOT installed.\n"));
+        EXPECT_EQ(*wxRED, harness.ColourOf(c.box));
+        EXPECT_EQ(1u, system.TraceOf("TLIQV_CreateBindingList").size()) << "rebuilt after " << c.folder;
+        EXPECT_EQ(c.fault ? 1u : 0u, system.TraceOf("TLIQV_InstallDriver").size());
+    }
+}
+
+TEST_F(DriverInstall, MissingVariableWarnsAndACancelledChooserEndsWithOneLine)
+{
+    FrameHarness harness;
+    system.ClearTrace();
+    wxTEST_DIALOG(harness.Command(ID_INSTALL_DRIVER),
+                  ExpectMessage("Failed To Read Environment Variable", kMissingVariable, wxOK | wxICON_EXCLAMATION),
+                  ExpectDirCancel());
+    EXPECT_EQ(std::string(kMissingVariable) + "Installation cancelled by the user.\n",
+              After(harness.LogText(), "Currently the filter driver is NOT installed.\n"));
+    EXPECT_EQ(*wxRED, harness.ColourOf("Can't install driver directly"));
+    EXPECT_EQ(*wxBLACK, harness.ColourOf("Installation cancelled"));
+    EXPECT_TRUE(system.Trace().empty()) << "no rebuild after a cancelled chooser";
+}
+
+TEST_F(DriverInstall, InstallWordReinstallsFromTheFolderAsTyped)
+{
+    system.Write(Document(true));
+    const std::string folder = system.folder() + "/Mixed Case/Drivers";
+    system.MakeFile("Mixed Case/Drivers/qvgigecapture.inf");
+    FrameHarness harness({"kestrine", "INSTALL=" + folder});
+    EXPECT_EQ(1u, system.TraceOf("TLIQV_RemoveDriver").size());
+    EXPECT_EQ((std::vector<std::string>{"TLIQV_InstallDriver(\"" + folder + "/qvgigecapture.inf\", null, 0, 0, 0) = 0"}),
+              system.TraceOf("TLIQV_InstallDriver"));
+    std::string lowered = folder;
+    for (auto& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(std::string::npos, harness.LogText().find("Processed command line: kestrine install=" + lowered + " .\n"));
+    EXPECT_NE(std::string::npos, harness.LogText().find("Currently the filter driver is installed.\n"));
+}
