@@ -20,7 +20,7 @@ public:
     ComponentHandle handle() const { return handle_; }
 
 private:
-    ComponentHandle handle_;
+    ComponentHandle handle_;  // declared first: the members below are bound on it
 
 public:
     DeviceUserData userData;

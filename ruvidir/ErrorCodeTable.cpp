@@ -85,11 +85,6 @@ const char kClose = '}';
 
 }  // namespace
 
-const std::vector<ErrorCodeRow>& ErrorCodeTable::rows()
-{
-    return Rows();
-}
-
 // Both searches stop before the unknown-error row, which is what they answer when nothing
 // else matches.
 const ErrorCodeRow& ErrorCodeTable::find(int32_t code)

@@ -38,9 +38,6 @@ public:
     static const ErrorCodeRow& find(int32_t code);
     // The row of a leaf class.
     static const ErrorCodeRow& rowOf(const std::type_info& type);
-    // Every row, the unknown-error row last.
-    static const std::vector<ErrorCodeRow>& rows();
-
     // The placeholder names of a pattern ("name", "extra", "limit") in the order they appear.
     static std::vector<std::string> placeholders(const char* pattern);
     // The pattern with its placeholders replaced by `inserts` in order; a missing insert is

@@ -15,9 +15,9 @@ bool IsProperty(const DeviceTree::Node& node)
 
 // A search string made of the wildcard alone matches every device; any other names one
 // serial number exactly.
-bool Matches(const char* searchString, char wildcard, const std::string& serial)
+bool Matches(const std::string& searchString, char wildcard, const std::string& serial)
 {
-    return (searchString[0] == wildcard && searchString[1] == '\0') || serial == searchString;
+    return searchString == std::string(1, wildcard) || serial == searchString;
 }
 
 }  // namespace
@@ -36,9 +36,9 @@ std::optional<int32_t> DeviceManagerSim::fault(const char* function) const
 std::optional<int32_t> DeviceManagerSim::load(const char* function)
 {
     SimSystem system = SimSystem::Open();
-    if (!system.ok())
-        return kSystemUnusable;
-    system_ = std::move(system);
+    system_.reset();
+    if (system.ok())
+        system_ = std::move(system);
     return fault(function);
 }
 
@@ -67,8 +67,8 @@ std::optional<std::string> DeviceManagerSim::propertyText(const DeviceTree::Node
 
 int32_t DeviceManagerSim::init(int32_t* deviceList)
 {
-    if (const auto failure = load("DMR_Init"))
-        return *failure;
+    if (const auto code = load("DMR_Init"))
+        return *code;
     if (!deviceList)
         return kInvalidParameter;
     ++users_;
@@ -103,8 +103,9 @@ int32_t DeviceManagerSim::findDevice(int32_t* device, int32_t searchMode, const 
     if (searchMode != kSearchBySerial)
         return kUnsupportedParameter;
     *device = -1;
+    const std::string search(searchString);
     for (size_t i = 0, matched = 0; i < tree_.deviceCount(); ++i) {
-        if (Matches(searchString, wildcard, tree_.serial(i)) && matched++ == index) {
+        if (Matches(search, wildcard, tree_.serial(i)) && matched++ == index) {
             *device = tree_.device(i);
             return 0;
         }
@@ -128,12 +129,10 @@ int32_t DeviceManagerSim::rescanDevices()
 {
     if (users_ == 0)
         return kNotInitialised;
-    if (const auto failure = load("DMR_RescanDevices"))
-        return *failure;
-    const auto changed = tree_.update(system_->data().value("devices", nlohmann::ordered_json::array()));
-    if (!changed)
-        return kSystemUnusable;
-    counter_ += *changed ? 1 : 0;
+    if (const auto code = load("DMR_RescanDevices"))
+        return *code;
+    if (system_ && tree_.update(system_->data().value("devices", nlohmann::ordered_json::array())))
+        ++counter_;
     return 0;
 }
 

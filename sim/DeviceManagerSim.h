@@ -20,6 +20,10 @@
 // file reaches the other functions at the next rescan. Before the first rescan the library
 // knows no devices and its change counter is 0; the counter moves whenever a rescan finds
 // devices that differ from those of the rescan before.
+//
+// A file that cannot be read or parsed injects no faults and tells nothing about devices:
+// a rescan then keeps those known. The program must still start on such a file, as it does
+// with the transport-layer library, which reports it through its own error text.
 class DeviceManagerSim {
 public:
     // The library's answers besides the injected ones.
@@ -32,7 +36,6 @@ public:
     static constexpr int32_t kInvalidHandle = -2021;
     static constexpr int32_t kInvalidParameter = -2029;
     static constexpr int32_t kBufferTooSmall = -2031;
-    static constexpr int32_t kSystemUnusable = -2100;  // the system file cannot be read or is malformed
     static constexpr int32_t kNotInitialised = -2101;
     static constexpr int32_t kNoSuchDevice = -2102;
 
@@ -55,8 +58,7 @@ public:
 
 private:
     std::optional<int32_t> fault(const char* function) const;
-    // Reads the file afresh for `function`; answers a failure code (the file unusable, or
-    // the function's fault), or nothing.
+    // Reads the file afresh for `function`; answers the function's injected fault, if any.
     std::optional<int32_t> load(const char* function);
     // The node of a handle for one call: the call's injected fault, or an unknown handle,
     // or (when asked for) a component that is no property, ends the call with `result`.
@@ -66,5 +68,5 @@ private:
     int users_ = 0;
     uint32_t counter_ = 0;
     DeviceTree tree_;
-    std::optional<SimSystem> system_;  // as last read, for its faults
+    std::optional<SimSystem> system_;  // as last read; none when that file was unusable
 };

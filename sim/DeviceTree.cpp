@@ -148,14 +148,12 @@ std::vector<std::optional<DeviceTree::Node>> DeviceTree::build(const Entry& entr
     return slots;
 }
 
-std::optional<bool> DeviceTree::update(const Json& devices)
+bool DeviceTree::update(const Json& devices)
 {
     std::vector<Entry> present;
     for (const auto& item : devices) {
-        auto entry = parse(item);
-        if (!entry)
-            return std::nullopt;
-        present.push_back(std::move(*entry));
+        if (auto entry = parse(item))
+            present.push_back(std::move(*entry));
     }
     for (auto& device : devices_)
         device.present = false;

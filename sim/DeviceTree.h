@@ -48,10 +48,10 @@ public:
         std::string maximum;
     };
 
-    // Takes the file's "devices" array as the devices present now. Answers whether they
-    // differ from those of the last update, or nothing when the array is malformed (the tree
-    // is then left as it was).
-    std::optional<bool> update(const nlohmann::ordered_json& devices);
+    // Takes the file's "devices" array as the devices present now, leaving out entries that
+    // are malformed (a serial that is no text, say). Answers whether they differ from those
+    // of the last update.
+    bool update(const nlohmann::ordered_json& devices);
 
     size_t deviceCount() const { return devices_.size(); }
     int32_t device(size_t index) const;

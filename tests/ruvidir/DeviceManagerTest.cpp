@@ -79,12 +79,13 @@ TEST_F(DeviceManagerTest, GrowingListQueriesOnlyTheNewIndices)
     EXPECT_EQ("GX3", manager->getDevice(2)->serial.read(0));
 }
 
-// An index the library answers with -1, or leaves its output alone at, gets no record.
+// An index the library answers with -1, or leaves its output alone at, gets no record (nor
+// a second one of the device before it).
 TEST_F(DeviceManagerTest, IndicesWithoutADeviceGetNoRecord)
 {
     const ComponentHandle first = fake->addDevice("GX1");
     const ComponentHandle last = fake->addDevice("GX4");
-    fake->devices = {first, -1, std::nullopt, last};
+    fake->devices = {first, std::nullopt, -1, last};
     fake->counter = 1;
     ASSERT_EQ(2u, manager->deviceCount());
     EXPECT_EQ(first, manager->getDevice(0)->handle());

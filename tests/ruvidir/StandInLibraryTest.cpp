@@ -213,54 +213,71 @@ TEST(StandInLibrary, FaultsWrittenLaterCountFromTheNextRescan)
     EXPECT_THROW(manager.getDevice(1)->serial.read(0), ENoReadRights);
 }
 
-TEST(StandInLibrary, MalformedDevicesFailTheRescan)
+TEST(StandInLibrary, MalformedEntriesAreLeftOut)
 {
     for (const Json& device : {Json{{"serial", 5}}, Json{{"product", "KV"}}, Json{{"serial", "GX1"}, {"interfaces", "{A}"}},
                                Json{{"serial", "GX1"}, {"interfaces", {1}}}, Json{{"serial", "GX1"}, {"noEntries", "yes"}}}) {
-        TempSystem system(System({DeviceEntry("GX0", {}), device}));
+        TempSystem system(System({DeviceEntry("GX0", {}), device, DeviceEntry("GX2", {"{B}"})}));
         DeviceManager manager;
-        EXPECT_THROW(manager.updateDeviceList(), EDeviceManager) << device.dump();
-        EXPECT_EQ(0u, manager.deviceCount());
+        EXPECT_EQ((std::vector<Record>{{"GX0", true, {}, true}, {"GX2", true, {{"{B}", 0}}, true}}), Walk(manager))
+            << device.dump();
     }
+}
+
+// The program starts on a broken file; the devices known stay until the file is mended.
+TEST(StandInLibrary, BrokenFileInjectsNothingAndChangesNoDevices)
+{
+    TempSystem system(kThreeDevices);
+    system.MakeFile("system.json", "{ \"devices\": ");
+    {
+        DeviceManager manager;
+        EXPECT_TRUE(Walk(manager).empty());
+    }
+    system.Write(kThreeDevices);
+    DeviceManager manager;
+    EXPECT_EQ(3u, Walk(manager).size());
+    system.MakeFile("system.json", "[1, 2]");
+    manager.updateDeviceList();
+    EXPECT_FALSE(manager.syncDeviceList());
+    EXPECT_EQ("GX3", manager.getDevice(2)->serial.read(0));
+    EXPECT_EQ("[1, 2]", system.ReadText()) << "the file is only read";
 }
 
 TEST(StandInLibrary, CallsAreTracedWithTheirOutputs)
 {
+    TempSystem system(System({DeviceEntry("GX1", {"{A}"})}));
     {
-        TempSystem system(System({DeviceEntry("GX1", {"{A}"})}));
-        {
-            DeviceManager manager;
-            Walk(manager);
-            ComponentHandle none = 0;
-            DMR_FindDevice(&none, 1, "*", 5, '*');
-            uint64_t size = 2;
-            char buffer[4];
-            DMR_ReadPropertyString(261, buffer, &size, nullptr, 0);
-            DMR_ReadPropertyString(261, buffer, &size, nullptr, 0);
-        }
-        const std::vector<std::string> trace = system.Trace();
-        const std::set<std::string> lines(trace.begin(), trace.end());
-        for (const char* expected : {
-                 "DMR_Init(1) = 0",
-                 "DMR_RescanDevices(0, 0) = 0",
-                 "DMR_GetChangedCounter(1, 1) = 0",
-                 "DMR_DeviceCount(1) = 0",
-                 "DMR_FindDevice(256, 1, \"*\", 0, '*') = 0",
-                 "DMR_FindComponent(256, \"UserData\", 277, 0, 2147483647) = 0",
-                 "DMR_GetComponentType(277, 131072) = 0",
-                 "DMR_FindComponent(256, \"UserData\", 277, 12, 0) = 0",
-                 "DMR_FindComponent(277, \"Entries\", 281, 12, 0) = 0",
-                 "DMR_ValidateHandle(282, 2) = 0",
-                 "DMR_GetTranslationDictSize(282, 1) = 0",
-                 "DMR_GetTranslationDict(282, [\"{A}\"], 8192, [0], 1) = 0",
-                 "DMR_GetComponentString(261, 3, \"GX1\", ptr, 0, 0) = 0",
-                 "DMR_FindDevice(-1, 1, \"*\", 5, '*') = -2102",
-                 "DMR_ReadPropertyString(261, ptr, 4, null, 0) = -2031",
-                 "DMR_ReadPropertyString(261, \"GX1\", 4, null, 0) = 0",
-             })
-            EXPECT_TRUE(lines.count(expected)) << expected;
-        EXPECT_EQ("DMR_Release() = 0", trace.back());
+        DeviceManager manager;
+        Walk(manager);
+        ComponentHandle none = 0;
+        DMR_FindDevice(&none, 1, "*", 5, '*');
+        uint64_t size = 2;
+        char buffer[4];
+        DMR_ReadPropertyString(261, buffer, &size, nullptr, 0);
+        DMR_ReadPropertyString(261, buffer, &size, nullptr, 0);
     }
+    const std::vector<std::string> trace = system.Trace();
+    const std::set<std::string> lines(trace.begin(), trace.end());
+    for (const char* expected : {
+             "DMR_Init(1) = 0",
+             "DMR_RescanDevices(0, 0) = 0",
+             "DMR_GetChangedCounter(1, 1) = 0",
+             "DMR_DeviceCount(1) = 0",
+             "DMR_FindDevice(256, 1, \"*\", 0, '*') = 0",
+             "DMR_FindComponent(256, \"UserData\", 277, 0, 2147483647) = 0",
+             "DMR_GetComponentType(277, 131072) = 0",
+             "DMR_FindComponent(256, \"UserData\", 277, 12, 0) = 0",
+             "DMR_FindComponent(277, \"Entries\", 281, 12, 0) = 0",
+             "DMR_ValidateHandle(282, 2) = 0",
+             "DMR_GetTranslationDictSize(282, 1) = 0",
+             "DMR_GetTranslationDict(282, [\"{A}\"], 8192, [0], 1) = 0",
+             "DMR_GetComponentString(261, 3, \"GX1\", ptr, 0, 0) = 0",
+             "DMR_FindDevice(-1, 1, \"*\", 5, '*') = -2102",
+             "DMR_ReadPropertyString(261, ptr, 4, null, 0) = -2031",
+             "DMR_ReadPropertyString(261, \"GX1\", 4, null, 0) = 0",
+         })
+        EXPECT_TRUE(lines.count(expected)) << expected;
+    EXPECT_EQ("DMR_Release() = 0", trace.back());
 }
 
 TEST(StandInLibrary, UnknownHandlesAndCallsBeforeStartAreRefused)
