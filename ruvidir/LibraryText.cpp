@@ -22,6 +22,7 @@ LibraryText::Answer LibraryText::propertyString(ComponentHandle handle, int32_t 
     uint64_t offered = kFirstBufferSize;
     for (;;) {
         std::unique_ptr<char[]> buffer(new char[offered]);
+        buffer[0] = '\0';  // a library that answers 0 without writing gives empty text
         uint64_t size = offered;
         const int32_t result = DMR_ReadPropertyString(handle, buffer.get(), &size, formatText, index);
         if (result != kInputBufferTooSmall)
