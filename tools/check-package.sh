@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# tools/check-package.sh [--system] <build-folder>
+#
+# Builds the Debian package from a configured and built folder with cpack and checks it:
+# its control fields and computed dependencies, the files it installs, that the installed
+# program started from another folder finds its transport-layer library and exits 0 after
+# "quit", and that the desktop entry is valid.
+#
+# By default the package is unpacked into a scratch folder and checked there; nothing on
+# the machine changes. With --system it is installed with apt, checked in place and purged
+# again; that needs root and refuses to touch an already installed kestrine.
+set -euo pipefail
+
+system=0
+if [ "${1:-}" = "--system" ]; then
+  system=1
+  shift
+fi
+[ $# -eq 1 ] || { echo "usage: $0 [--system] <build-folder>" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+expected_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+require_tools() {
+  local tool
+  for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate "$@"; do
+    command -v "$tool" > /dev/null || fail "$tool is missing"
+  done
+}
+
+build_package() {
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" > "$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+  deb=$(ls "$scratch"/package/kestrine_*.deb)
+}
+
+field() {
+  dpkg-deb --field "$deb" "$1"
+}
+
+check_fields() {
+  [ "$(field Package)" = kestrine ] || fail "package name: $(field Package)"
+  [ "$(field Version)" = "$expected_version" ] || fail "version: $(field Version)"
+  [ "$(field Maintainer)" = "TAVREL Systems" ] || fail "maintainer: $(field Maintainer)"
+  [ "$(field Description)" = "TAVREL GigE Vision driver configuration tool" ] ||
+    fail "description: $(field Description)"
+  # The dependencies are computed from the binaries, the toolkit's libraries among them.
+  field Depends | grep -q 'libwxgtk3\.2' || fail "dependencies: $(field Depends)"
+}
+
+install_package() {
+  if [ $system -eq 1 ]; then
+    [ "$(id -u)" -eq 0 ] || fail "--system needs root"
+    if dpkg-query -W -f='${Status}' kestrine 2> /dev/null | grep -q "ok installed"; then
+      fail "kestrine is installed already; not replacing it"
+    fi
+    # apt reads the file as its own unprivileged user.
+    chmod -R a+rX "$scratch/package"
+    trap 'apt-get purge -y -q kestrine > /dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" > "$scratch/apt.log" 2>&1 ||
+      { cat "$scratch/apt.log" >&2; fail "apt-get install failed"; }
+    root=""
+    program=$(command -v kestrine) || fail "kestrine is not on the PATH after installing"
+    [ "$program" = /usr/bin/kestrine ] || fail "kestrine found at $program"
+  else
+    root="$scratch/root"
+    dpkg-deb -x "$deb" "$root"
+    program="$root/usr/bin/kestrine"
+  fi
+}
+
+check_files() {
+  local size
+  [ -x "$root/usr/bin/kestrine" ] || fail "no program in usr/bin"
+  [ -f "$root/usr/lib/kestrine/qvGenTLProducer.cti" ] || fail "no transport-layer library in usr/lib/kestrine"
+  for size in 256 48 32 16; do
+    file "$root/usr/share/icons/hicolor/${size}x${size}/apps/kestrine.png" | grep -q "PNG image data, $size x $size" ||
+      fail "no ${size}x${size} icon"
+  done
+}
+
+with_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}
+
+check_program_runs() {
+  local away="$scratch/elsewhere"
+  mkdir -p "$away/home"
+  # Started from an unrelated folder, with a home of its own and no library path: the
+  # program finds its libraries only through its own search path.
+  (cd "$away" && with_display env -u LD_LIBRARY_PATH HOME="$away/home" XDG_CONFIG_HOME="$away/home/.config" \
+    XDG_STATE_HOME="$away/home/.state" QVSIM_SYSTEM= QVSIM_TRACE="$away/trace.txt" \
+    timeout 60 "$program" quit) > "$scratch/run.log" 2>&1 || { cat "$scratch/run.log" >&2; fail "kestrine quit failed"; }
+  grep -q '^TLIQV_' "$away/trace.txt" 2> /dev/null || fail "the transport-layer library was not loaded"
+}
+
+remove_package() {
+  [ $system -eq 1 ] || return 0
+  apt-get purge -y -q kestrine > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log" >&2; fail "apt-get purge failed"; }
+  [ ! -e /usr/bin/kestrine ] || fail "the program is still there after removing the package"
+}
+
+check_desktop_entry() {
+  local entry="$root/usr/share/applications/kestrine.desktop"
+  desktop-file-validate "$entry" || fail "desktop entry not valid"
+  grep -qx 'Exec=kestrine' "$entry" || fail "desktop entry does not start kestrine"
+  grep -qx 'Icon=kestrine' "$entry" || fail "desktop entry does not name the kestrine icon"
+}
+
+require_tools $([ -n "${DISPLAY:-}" ] || echo xvfb-run) $([ $system -eq 0 ] || echo apt-get)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+build_package
+check_fields
+install_package
+check_files
+check_program_runs
+check_desktop_entry
+remove_package
+echo "check-package: $(basename "$deb") is fine"
