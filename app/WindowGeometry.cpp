@@ -11,7 +11,7 @@ WindowGeometry::WindowGeometry(const wxString& group) : group_(group) {}
 wxRect WindowGeometry::Read(const wxRect& defaults) const
 {
     // A damaged store file makes the toolkit log its parse errors, which would pop up as
-    // message boxes before the window is shown; such a store yields the defaults, silently.
+    // message boxes before the window is shown; what cannot be read takes its default, silently.
     wxLogNull quiet;
     wxRect rect = defaults;
     if (const wxConfigBase* store = wxConfigBase::Get()) {

@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
-#include <wx/filename.h>
 
 #include <filesystem>
 #include <fstream>

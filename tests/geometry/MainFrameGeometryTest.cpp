@@ -11,7 +11,6 @@
 #include <wx/app.h>
 #include <wx/stopwatch.h>
 
-#include <filesystem>
 #include <functional>
 
 namespace {
