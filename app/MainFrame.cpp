@@ -5,6 +5,7 @@
 #include "CommandWords.h"
 #include "LogStyle.h"
 #include "ProductInfo.h"
+#include "WindowGeometry.h"
 #include "WindowIds.h"
 
 #include <wx/button.h>
@@ -30,6 +31,7 @@ const char* const kNicSetupQuestion =
     "hints presented please complete the systems boot sequence first by closing this application. You can get back to "
     "the hints at any time by launching 'Kestrine' again. Select 'Help -> Display NIC Setup Hints' from the menu or by "
     "pressing F8.";
+const char* const kGeometryGroup = "MainFrame";
 
 }  // namespace
 
@@ -39,6 +41,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_EXIT, MainFrame::OnExit)
     EVT_MENU(ID_INSTALL_DRIVER, MainFrame::OnInstallDriver)
     EVT_MENU(ID_REMOVE_DRIVER, MainFrame::OnRemoveDriver)
+    EVT_MENU(ID_UPDATE_DEVICE_LIST, MainFrame::OnUpdateDeviceList)
     EVT_BUTTON(ID_BTN_INSTALL_DRIVER, MainFrame::OnInstallDriver)
     EVT_BUTTON(ID_BTN_REMOVE_DRIVER, MainFrame::OnRemoveDriver)
     EVT_BUTTON(ID_BTN_DONE, MainFrame::OnExit)
@@ -60,18 +63,30 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
         AppendToLog(failure, LogStyle::Normal());
     ResolveTransportLayer();
     AppendOpeningLines();
-    RebuildBindingList();
+    RefreshConnectedDevices();
     SetSizeHints(800, 480);
     panel->SetSizer(mainColumn);
     const CommandWords commandWords(words, count);
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
+    SetSize(ReadWindowGeometry(wxRect(0, 0, 800, 480), kGeometryGroup), wxSIZE_AUTO);
 }
 
 MainFrame::~MainFrame()
 {
     StopTimers();
+    SaveWindowGeometry(kGeometryGroup);
     wxLog::EnableLogging(false);
+}
+
+wxRect MainFrame::ReadWindowGeometry(const wxRect& defaults, const wxString& group) const
+{
+    return WindowGeometry(group).Read(defaults);
+}
+
+void MainFrame::SaveWindowGeometry(const wxString& group)
+{
+    WindowGeometry(group).Save(*this);
 }
 
 void MainFrame::CreateMenus()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "../adapters/AdapterDeviceMap.h"
 #include "../driver/TransportLayer.h"
+#include "../ruvidir/DeviceManager.h"
 
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -39,6 +41,10 @@ public:
     bool IsBindingEnabled(uint64_t binding);
     void ConfigureBinding(uint64_t binding, bool enable);
     void RefreshAdapterList(uint64_t bindingCount);
+    void RefreshConnectedDevices();
+
+    wxRect ReadWindowGeometry(const wxRect& defaults, const wxString& group) const;
+    void SaveWindowGeometry(const wxString& group);
 
 private:
     void CreateMenus();
@@ -54,12 +60,14 @@ private:
     std::optional<wxString> SettleInstallFolder(const wxString& folder);
     CaptureDriver captureDriver();
     BindingList bindingList();
+    void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnInstallDriver(wxCommandEvent& event);
     void OnRemoveDriver(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnUpdateDeviceList(wxCommandEvent& event);
 
     TransportLayer transportLayer;
     wxTimer removeTimer;
@@ -72,6 +80,8 @@ private:
     wxMenuItem* miRemoveDriver = nullptr;
     wxTextCtrl* logCtrl = nullptr;
     wxImageList adapterImageList;
+    qvPELLIX::ruvidir::DeviceManager deviceManager;
+    AdapterDeviceMap adapterDevices;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,8 +1,6 @@
-// The main window's operations on the capture filter driver, its bindings and the adapter
-// list they fill.
+// The main window's operations on the capture filter driver and its bindings.
 #include "MainFrame.h"
 
-#include "../adapters/AdapterListCtrl.h"
 #include "../driver/BindingList.h"
 #include "../driver/CaptureDriver.h"
 #include "../driver/DriverSetupFolder.h"
@@ -13,8 +11,6 @@
 #include <wx/dirdlg.h>
 #include <wx/menuitem.h>
 #include <wx/msgdlg.h>
-
-using namespace TransportLayerApi;
 
 namespace {
 const char* const kInstallFailedCaption = "Failed To Install Driver";
@@ -132,17 +128,4 @@ void MainFrame::ConfigureBinding(uint64_t binding, bool enable)
 {
     bindingList().Configure(binding, enable);
     RebuildBindingList();
-}
-
-void MainFrame::RefreshAdapterList(uint64_t bindingCount)
-{
-    adapterList->DeleteAllItems();
-    for (uint64_t binding = 0; binding < bindingCount; ++binding) {
-        const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
-        const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
-        const bool enabled = IsBindingEnabled(binding);
-        const long row = adapterList->InsertItem(static_cast<long>(binding), name, enabled ? 1 : 0);
-        adapterList->SetItem(row, 1, enabled ? "Enabled" : "Disabled");
-        adapterList->SetItemData(row, static_cast<long>(binding));
-    }
 }

@@ -6,7 +6,7 @@ packages=(
   cmake make g++ pkg-config
   libwxgtk3.2-dev libgtest-dev nlohmann-json3-dev
   xvfb xauth imagemagick fonts-dejavu-core
-  desktop-file-utils
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,140 @@
+#include "Expectations.h"
+#include "FrameHarness.h"
+#include "TempSystem.h"
+
+#include "app/WindowIds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Adapter(const char* name, const char* guid, bool enabled)
+{
+    return {{"name", name}, {"guid", guid}, {"filterEnabled", enabled}};
+}
+
+Json Device(const char* serial, Json interfaces)
+{
+    return {{"serial", serial}, {"product", "KV-GX1300C"}, {"interfaces", std::move(interfaces)}};
+}
+
+// One camera behind two adapters, two cameras sharing a serial and a third behind a
+// disabled adapter, and a camera whose GUID differs from an adapter's only in case.
+Json System()
+{
+    return {
+        {"driver", {{"installed", true}, {"infFiles", Json::array()}}},
+        {"adapters",
+         {Adapter("Port A", "{A}", true), Adapter("Port B", "{B}", true), Adapter("Port C", "{C}", false),
+          Adapter("Port D", "{D}", false)}},
+        {"devices",
+         {Device("S-200", {"{A}", "{B}"}), Device("S-100", {"{C}"}), Device("S-100", {"{C}"}),
+          Device("S-050", {"{C}"}), Device("X-1", {"{b}"})}},
+        {"faults", Json::object()},
+    };
+}
+
+const char* const kWarning =
+    "Warning: The filter driver for adapter Port C is disabled. The following devices won't run with optimal "
+    "performance: S-050, S-100.\n"
+    "It's recommended to enable the filter driver on adapter Port C by right-clicking on the corresponding list "
+    "entry.\n";
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(DeviceAssociation, RowsNameTheirDevicesAndWarnAboutADisabledFilter)
+{
+    TempSystem system(System());
+    FrameHarness harness;
+    AdapterListCtrl& list = harness.list();
+    ASSERT_EQ(4, list.GetItemCount());
+    const struct {
+        const char* devices;
+        bool red;
+    } rows[] = {{"S-200", false}, {"S-200", false}, {"S-050, S-100", true}, {"", false}};
+    for (long row = 0; row < 4; ++row) {
+        EXPECT_EQ(rows[row].devices, harness.Cell(row, 2)) << "row " << row;
+        EXPECT_EQ(rows[row].red, list.GetItemTextColour(row) == *wxRED) << "row " << row;
+    }
+    const std::string log = harness.LogText();
+    EXPECT_EQ(1u, Count(log, kWarning));
+    EXPECT_EQ(0u, Count(log, "adapter Port D")) << "a disabled adapter without devices gets no warning";
+    EXPECT_EQ(0u, Count(log, "adapter Port A"));
+    EXPECT_EQ(*wxRED, harness.ColourOf("Warning: The filter driver"));
+    EXPECT_EQ(*wxRED, harness.ColourOf("It's recommended to enable"));
+    EXPECT_LT(log.find(kWarning), log.find("Processed command line")) << "written by the first refresh";
+}
+
+TEST(DeviceAssociation, EnablingTheFilterClearsTheWarningWithoutADeviceRefresh)
+{
+    TempSystem system(System());
+    FrameHarness harness;
+    AdapterListCtrl& list = harness.list();
+    system.ClearTrace();
+    list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxCommandEvent enable(wxEVT_MENU, ID_ENABLE_FILTER_DRIVER);
+    list.GetEventHandler()->ProcessEvent(enable);
+
+    EXPECT_EQ("Enabled", harness.Cell(2, 1));
+    EXPECT_EQ("S-050, S-100", harness.Cell(2, 2));
+    EXPECT_NE(*wxRED, list.GetItemTextColour(2));
+    EXPECT_EQ(1u, Count(harness.LogText(), kWarning)) << "no new warning after the rebuild";
+    EXPECT_TRUE(system.TraceOf("DMR_").empty()) << "the device map is reused, not refreshed";
+
+    // A rebuild while the condition holds repeats the warning.
+    harness.frame().ConfigureBinding(2, false);
+    EXPECT_EQ(2u, Count(harness.LogText(), kWarning));
+    EXPECT_EQ(*wxRED, list.GetItemTextColour(2));
+}
+
+TEST(DeviceAssociation, UpdateDeviceListShowsADeviceAddedToTheSystem)
+{
+    TempSystem system(System());
+    FrameHarness harness;
+    auto document = system.Read();
+    document["devices"].push_back(Device("S-300", {"{D}", "{A}"}));
+    system.Write(document);
+    const std::string before = harness.LogText();
+
+    harness.Command(ID_UPDATE_DEVICE_LIST);
+
+    EXPECT_EQ("S-200, S-300", harness.Cell(0, 2));
+    EXPECT_EQ("S-300", harness.Cell(3, 2));
+    const std::string added = harness.LogText().substr(before.size());
+    EXPECT_EQ(0u, added.find("Updating device list...\n"));
+    EXPECT_EQ(added.size() - 8, added.rfind("Done...\n"));
+    EXPECT_EQ(1u, Count(added, kWarning));
+    EXPECT_EQ(1u, Count(added, "adapter Port D is disabled. The following devices won't run with optimal "
+                               "performance: S-300.\n"));
+}
+
+TEST(DeviceAssociation, AFailedUpdateIsReportedAndTheProgramGoesOn)
+{
+    TempSystem system(System());
+    FrameHarness harness;
+    auto document = system.Read();
+    document["faults"] = {{"DMR_RescanDevices", -2050}};
+    system.Write(document);
+    const std::string before = harness.LogText();
+    const std::string text = "Failed to update the device list: Unknown error() (error code: -2050, origin: "
+                             "qvPELLIX::ruvidir::DeviceManager::updateDeviceList (line: 5972))";
+
+    wxTEST_DIALOG(harness.Command(ID_UPDATE_DEVICE_LIST),
+                  ExpectMessage("Failed To Update Device List", text, wxOK | wxICON_ERROR));
+
+    EXPECT_EQ("Updating device list...\n" + text + "\n", harness.LogText().substr(before.size()));
+    EXPECT_EQ(*wxRED, harness.ColourOf("Failed to update the device list"));
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(harness.alive());
+    EXPECT_EQ("S-050, S-100", harness.Cell(2, 2)) << "the list stays as it was";
+}
