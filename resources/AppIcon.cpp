@@ -1,0 +1,8 @@
+#include "AppIcon.h"
+
+#include "icons/kestrine-32.xpm"
+
+wxIcon AppIcon::Get()
+{
+    return wxIcon(kKestrineIconXpm);
+}

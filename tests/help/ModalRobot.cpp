@@ -1,0 +1,56 @@
+#include "ModalRobot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+
+#include <utility>
+
+namespace {
+
+constexpr int kTickMs = 40;
+// Long enough for the window system to map and place the dialog.
+constexpr int kSettleTicks = 5;
+
+}  // namespace
+
+ModalRobot::ModalRobot(std::vector<Step> steps) : steps(std::move(steps))
+{
+    timer.Bind(wxEVT_TIMER, &ModalRobot::OnTick, this);
+    timer.Start(kTickMs);
+}
+
+wxDialog* ModalRobot::ShownModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal() && dialog->IsShown())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void ModalRobot::OnTick(wxTimerEvent&)
+{
+    wxDialog* dialog = ShownModalDialog();
+    if (!dialog || ++ticksSeen < kSettleTicks) {
+        ticksSeen = dialog ? ticksSeen : 0;
+        return;
+    }
+    ticksSeen = 0;
+    if (next == steps.size()) {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_string() << "\"";
+        dialog->EndModal(wxID_CANCEL);
+        return;
+    }
+    steps[next++](*dialog);
+}
+
+void ClickButton(wxDialog& dialog, int id)
+{
+    auto* button = wxDynamicCast(dialog.FindWindow(id), wxButton);
+    ASSERT_NE(nullptr, button) << "no button " << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
