@@ -45,7 +45,7 @@ public:
             return;
         std::string line = function;
         line += '(';
-        const char* separator = "";
+        [[maybe_unused]] const char* separator = "";
         ((line += separator, line += Format(args), separator = ", "), ...);
         line += ") = " + std::to_string(result) + "\n";
         Append(line);
