@@ -23,7 +23,7 @@ std::vector<T*> ChildrenOf(const wxDialog& dialog)
 {
     std::vector<T*> found;
     for (wxWindow* child : dialog.GetChildren())
-        if (auto* control = wxDynamicCast(child, T))
+        if (auto* control = dynamic_cast<T*>(child))
             found.push_back(control);
     return found;
 }
@@ -47,7 +47,7 @@ void ExpectContent(wxDialog& dialog)
     EXPECT_EQ(ProductInfo::kCompanyName, links[2]->GetLabel());
     EXPECT_TRUE(links[2]->GetURL().StartsWith("https://")) << links[2]->GetURL();
 
-    auto* ok = wxDynamicCast(dialog.FindWindow(wxID_OK), wxButton);
+    auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
     ASSERT_NE(nullptr, ok);
     EXPECT_EQ(ok, dialog.GetDefaultItem());
 }

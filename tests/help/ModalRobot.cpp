@@ -23,7 +23,7 @@ ModalRobot::ModalRobot(std::vector<Step> steps) : steps(std::move(steps))
 wxDialog* ModalRobot::ShownModalDialog()
 {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal() && dialog->IsShown())
             return dialog;
     }
@@ -48,7 +48,7 @@ void ModalRobot::OnTick(wxTimerEvent&)
 
 void ClickButton(wxDialog& dialog, int id)
 {
-    auto* button = wxDynamicCast(dialog.FindWindow(id), wxButton);
+    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
     ASSERT_NE(nullptr, button) << "no button " << id;
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(button);

@@ -35,7 +35,7 @@ const PageExpectation kPages[] = {
 
 wxButton* Button(wxDialog& dialog, int id)
 {
-    return wxDynamicCast(dialog.FindWindow(id), wxButton);
+    return dynamic_cast<wxButton*>(dialog.FindWindow(id));
 }
 
 // Every line fits the width, and no line could have taken the next line's first word. The
@@ -65,7 +65,7 @@ ModalRobot::Step ExpectPage(int number, std::function<void(wxDialog&)> leave)
         EXPECT_TRUE(Button(dialog, ID_HINT_DONE)->IsEnabled());
         EXPECT_EQ(page.backEnabled, Button(dialog, ID_HINT_BACK)->IsEnabled());
         EXPECT_EQ(page.nextEnabled, Button(dialog, ID_HINT_NEXT)->IsEnabled());
-        const auto* text = wxDynamicCast(dialog.FindWindowByName("staticText"), wxStaticText);
+        const auto* text = dynamic_cast<wxStaticText*>(dialog.FindWindowByName("staticText"));
         wxString label = text->GetLabel();
         label.Replace("\n", " ");
         EXPECT_TRUE(label.StartsWith(page.hintStart)) << label;
