@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+// Timing helpers. The machines these run on are shared and noisy, so a figure is always
+// the median of several rounds, and two things compared are measured in alternation.
+class Measure {
+public:
+    struct Medians {
+        double first;
+        double second;
+        double Ratio() const { return first / second; }
+    };
+
+    // Seconds taken by one run of `work`.
+    static double Seconds(const std::function<void()>& work);
+    static double Median(std::vector<double> values);
+    // Runs both measurements once unmeasured, then `rounds` times each, alternating which
+    // of the two goes first, so that a slow spell of the machine falls on both alike.
+    static Medians Interleaved(int rounds, const std::function<double()>& first, const std::function<double()>& second);
+};

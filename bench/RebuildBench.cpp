@@ -1,0 +1,32 @@
+#include "RebuildBench.h"
+
+#include "BenchSystem.h"
+#include "GuiSession.h"
+#include "ReplayComparison.h"
+
+#include "app/MainFrame.h"
+
+namespace {
+const int kBindings = 64;
+// Two devices per adapter, so that every row names devices and the disabled ones warn.
+const int kDevices = 2 * kBindings;
+}  // namespace
+
+std::vector<std::string> RebuildBench::Run() const
+{
+    const BenchSystem system(BenchSystem::Synthetic(kBindings, kDevices));
+    system.MakeCurrent();
+    MainFrame* frame = GuiSession::NewMainFrame();
+    GuiSession::ShowUntilIdle(*frame);
+    const ReplayComparison comparison(system, [frame] { frame->RebuildBindingList(); });
+    const Measure::Medians m = comparison.Run(rounds_);
+    comparison.PrintProfile("adapter list");
+    GuiSession::Dispose(frame);
+
+    const TraceReplayer& calls = comparison.replayer();
+    return {wxString::Format("adapter list: RebuildBindingList / its library calls replayed = %.2f (per row %.0f us / "
+                             "%.0f us, %.1f library calls per row, %d bindings)",
+                             m.Ratio(), m.first * 1e6 / kBindings, m.second * 1e6 / kBindings,
+                             static_cast<double>(calls.callCount()) / kBindings, kBindings)
+                .utf8_string()};
+}

@@ -1,0 +1,39 @@
+#include "StartupBench.h"
+
+#include "BareFrame.h"
+#include "BenchSystem.h"
+#include "GuiSession.h"
+#include "Measure.h"
+
+#include "app/MainFrame.h"
+#include "app/ProductInfo.h"
+
+namespace {
+
+// The time from nothing to the first idle moment with the window shown; the window's
+// destruction is not counted.
+template <class Make>
+double StartUp(Make make)
+{
+    wxFrame* frame = nullptr;
+    const double seconds = Measure::Seconds([&] {
+        frame = make();
+        GuiSession::ShowUntilIdle(*frame);
+    });
+    GuiSession::Dispose(frame);
+    return seconds;
+}
+
+}  // namespace
+
+std::vector<std::string> StartupBench::Run() const
+{
+    const BenchSystem demo(BenchSystem::Demo());
+    demo.MakeCurrent();
+    const Measure::Medians m = Measure::Interleaved(
+        rounds_, [] { return StartUp([] { return GuiSession::NewMainFrame(); }); },
+        [] { return StartUp([] { return new BareFrame(ProductInfo::Title()); }); });
+    return {wxString::Format("start-up: main window / bare frame = %.2f (%.1f ms / %.1f ms, medians of %d rounds)",
+                             m.Ratio(), m.first * 1e3, m.second * 1e3, rounds_)
+                .utf8_string()};
+}
