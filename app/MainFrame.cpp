@@ -1,7 +1,10 @@
 #include "MainFrame.h"
 
 #include "../adapters/AdapterListCtrl.h"
+#include "../help/AboutBox.h"
+#include "../help/OnlineDocumentation.h"
 #include "../resources/AdapterIcons.h"
+#include "../resources/AppIcon.h"
 #include "CommandWords.h"
 #include "LogStyle.h"
 #include "ProductInfo.h"
@@ -38,6 +41,10 @@ const char* const kGeometryGroup = "MainFrame";
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnCloseWindow)
+    EVT_MENU(ID_ABOUT, MainFrame::OnAbout)
+    EVT_MENU(ID_DISPLAY_NIC_SETUP_HINTS, MainFrame::OnDisplayNICSetupHints)
+    EVT_MENU(ID_ONLINE_DOCUMENTATION, MainFrame::OnOnlineDocumentation)
+    EVT_MENU(ID_NETWORK_SETUP_DOCUMENTATION, MainFrame::OnNetworkSetupDocumentation)
     EVT_MENU(ID_EXIT, MainFrame::OnExit)
     EVT_MENU(ID_INSTALL_DRIVER, MainFrame::OnInstallDriver)
     EVT_MENU(ID_REMOVE_DRIVER, MainFrame::OnRemoveDriver)
@@ -54,6 +61,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
     CreateMenus();
+    SetIcon(AppIcon::Get());
     adapterImageList.Create(16, 16, true);
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());
@@ -75,6 +83,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 MainFrame::~MainFrame()
 {
     StopTimers();
+    nicSetupHints.clear();
     SaveWindowGeometry(kGeometryGroup);
     wxLog::EnableLogging(false);
 }
@@ -226,7 +235,8 @@ void MainFrame::ActOnCommandWords(const CommandWords& commandWords)
             break;
         case CommandWords::Key::PostInstallMessage:
             wxMessageBox(kInstallCompleteText, "Filter Driver Installation Complete", wxOK, this);
-            wxMessageBox(kNicSetupQuestion, "Network Interface Card Setup", wxYES_NO, this);
+            if (wxMessageBox(kNicSetupQuestion, "Network Interface Card Setup", wxYES_NO, this) == wxYES)
+                ShowNICSetupHints();
             break;
         case CommandWords::Key::Quit:
             quitTimer.SetOwner(this, TIMER_ID_QUIT);
@@ -287,6 +297,32 @@ void MainFrame::OnCloseWindow(wxCloseEvent&)
 {
     StopTimers();
     Destroy();
+}
+
+void MainFrame::ShowNICSetupHints()
+{
+    NICSetupHints::BuildPages(nicSetupHints);
+    NICSetupHints::RunTour(this, nicSetupHints);
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    AboutBox::Show(this);
+}
+
+void MainFrame::OnDisplayNICSetupHints(wxCommandEvent&)
+{
+    ShowNICSetupHints();
+}
+
+void MainFrame::OnOnlineDocumentation(wxCommandEvent&)
+{
+    OnlineDocumentation::OpenManuals();
+}
+
+void MainFrame::OnNetworkSetupDocumentation(wxCommandEvent&)
+{
+    OnlineDocumentation::OpenNetworkSetup();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

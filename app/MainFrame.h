@@ -2,6 +2,7 @@
 
 #include "../adapters/AdapterDeviceMap.h"
 #include "../driver/TransportLayer.h"
+#include "../help/NICSetupHints.h"
 #include "../ruvidir/DeviceManager.h"
 
 #include <wx/frame.h>
@@ -46,6 +47,8 @@ public:
     wxRect ReadWindowGeometry(const wxRect& defaults, const wxString& group) const;
     void SaveWindowGeometry(const wxString& group);
 
+    void ShowNICSetupHints();
+
 private:
     void CreateMenus();
     wxPanel* CreateWidgets();
@@ -63,6 +66,10 @@ private:
     void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
 
     void OnCloseWindow(wxCloseEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnDisplayNICSetupHints(wxCommandEvent& event);
+    void OnOnlineDocumentation(wxCommandEvent& event);
+    void OnNetworkSetupDocumentation(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnInstallDriver(wxCommandEvent& event);
     void OnRemoveDriver(wxCommandEvent& event);
@@ -80,6 +87,7 @@ private:
     wxMenuItem* miRemoveDriver = nullptr;
     wxTextCtrl* logCtrl = nullptr;
     wxImageList adapterImageList;
+    NICSetupHints::Pages nicSetupHints;
     qvPELLIX::ruvidir::DeviceManager deviceManager;
     AdapterDeviceMap adapterDevices;
 

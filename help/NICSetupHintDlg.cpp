@@ -21,6 +21,7 @@ wxBEGIN_EVENT_TABLE(NICSetupHintDlg, wxDialog)
     EVT_BUTTON(ID_HINT_BACK, NICSetupHintDlg::OnBtnBack)
     EVT_BUTTON(ID_HINT_NEXT, NICSetupHintDlg::OnBtnNext)
     EVT_SHOW(NICSetupHintDlg::OnShow)
+    EVT_MOVE(NICSetupHintDlg::OnMove)
 wxEND_EVENT_TABLE()
 
 NICSetupHintDlg::NICSetupHintDlg(wxWindow* parent, wxWindowID id, const wxString& title, const NICSetupHint* hint,
@@ -92,8 +93,23 @@ void NICSetupHintDlg::OnShow(wxShowEvent& event)
 {
     // The window system may centre a modal dialog over its parent when it maps it; the
     // page's own place is taken again once that has happened.
-    if (event.IsShown() && requestedPosition != wxDefaultPosition)
+    placementsLeft = event.IsShown() && requestedPosition != wxDefaultPosition ? 5 : 0;
+    if (placementsLeft > 0)
         CallAfter([this] { Move(requestedPosition); });
+    event.Skip();
+}
+
+void NICSetupHintDlg::OnMove(wxMoveEvent& event)
+{
+    // The centring may arrive after the first correction when the machine is busy: the page
+    // takes its place again until it holds, a few times at most, so that a window manager
+    // that insists on its own placement does not start an endless tug of war.
+    if (placementsLeft > 0 && GetPosition() != requestedPosition) {
+        --placementsLeft;
+        CallAfter([this] { Move(requestedPosition); });
+    } else if (GetPosition() == requestedPosition) {
+        placementsLeft = 0;
+    }
     event.Skip();
 }
 

@@ -31,12 +31,15 @@ private:
     wxButton* CreateButton(wxWindow* panel, wxSizer* row, int id, const wxString& label, bool enabled);
     void FitToContent(wxSizer* topSizer);
     void OnShow(wxShowEvent& event);
+    void OnMove(wxMoveEvent& event);
 
     const NICSetupHint* hint;
     wxButton* btnDone = nullptr;
     wxButton* btnBack = nullptr;
     wxButton* btnNext = nullptr;
     wxPoint requestedPosition;
+    // Corrections of the position left while the window system may still move the dialog.
+    int placementsLeft = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,7 +4,11 @@
 // written down.
 #include "help/OnlineDocumentation.h"
 
+#include "FrameHarness.h"
 #include "MakerAddresses.h"
+#include "TempSystem.h"
+
+#include "app/WindowIds.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +134,26 @@ TEST(MakerAddressesTest, ManualsLinksAreWebAddressesAndSupportIsAMailbox)
         EXPECT_TRUE(wxString(address).StartsWith("https://")) << address;
     EXPECT_TRUE(wxString(MakerAddresses::kNetworkSetup).Contains("#")) << "a section of the page";
     EXPECT_TRUE(wxString(MakerAddresses::kSupportMail).StartsWith("mailto:"));
+}
+
+TEST_F(OnlineDocumentationTest, MainWindowEntriesOpenOneAddressAndChangeNothingElse)
+{
+    TempSystem system;
+    FrameHarness harness;
+    const std::string log = harness.LogText();
+    system.ClearTrace();
+    const struct {
+        int id;
+        const char* address;
+    } entries[] = {{ID_ONLINE_DOCUMENTATION, MakerAddresses::kManuals},
+                   {ID_NETWORK_SETUP_DOCUMENTATION, MakerAddresses::kNetworkSetup}};
+    for (const auto& entry : entries) {
+        Forget();
+        harness.Command(entry.id);
+        const wxArrayString opened = Opened(1);
+        ASSERT_EQ(1u, opened.size()) << entry.id;
+        EXPECT_EQ(entry.address, opened[0]);
+    }
+    EXPECT_EQ(log, harness.LogText());
+    EXPECT_TRUE(system.Trace().empty()) << "no library call";
 }

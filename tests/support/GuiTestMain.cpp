@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    // The toolkit's own messages go to the test output: a message box nobody answers would
+    // hang the run at exit.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

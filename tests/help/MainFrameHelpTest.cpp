@@ -1,0 +1,103 @@
+// The help entries of the main window: the hints tour from the menu and after the
+// post-install question, and the About box.
+#include "Expectations.h"
+#include "FrameHarness.h"
+#include "TempSystem.h"
+
+#include "app/ProductInfo.h"
+#include "app/WindowIds.h"
+#include "help/NICSetupHintDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/stattext.h>
+
+namespace {
+
+// A hint page, closed at once; its title is recorded.
+class ExpectHintPage : public wxExpectModalBase<NICSetupHintDlg, ExpectHintPage> {
+public:
+    explicit ExpectHintPage(std::string* title, int answer = wxID_CANCEL) : title_(title), answer_(answer) {}
+
+protected:
+    int OnInvoked(NICSetupHintDlg* dlg) const override
+    {
+        *title_ = dlg->GetTitle().utf8_string();
+        return answer_;
+    }
+
+private:
+    std::string* title_;
+    int answer_;
+};
+
+// The About box: its title and the texts of its rows in order.
+class ExpectAbout : public wxExpectModalBase<wxDialog, ExpectAbout> {
+public:
+    explicit ExpectAbout(std::vector<std::string>* texts) : texts_(texts) {}
+
+protected:
+    int OnInvoked(wxDialog* dlg) const override
+    {
+        EXPECT_EQ("About Kestrine", dlg->GetTitle().utf8_string());
+        EXPECT_TRUE(dlg->GetIcon().IsOk());
+        for (const wxWindow* child : dlg->GetChildren()) {
+            if (const auto* text = dynamic_cast<const wxStaticText*>(child))
+                texts_->push_back(text->GetLabel().utf8_string());
+        }
+        return wxID_OK;
+    }
+
+private:
+    std::vector<std::string>* texts_;
+};
+
+const char* const kQuestion =
+    "To ensure optimal performance of GigE Vision devices you should also configure your network adapters "
+    "appropriately. To get some hints how to do that press 'Yes'. To change network adapter settings according to the "
+    "hints presented please complete the systems boot sequence first by closing this application. You can get back to "
+    "the hints at any time by launching 'Kestrine' again. Select 'Help -> Display NIC Setup Hints' from the menu or by "
+    "pressing F8.";
+
+}  // namespace
+
+TEST(MainFrameHelp, TheWindowCarriesTheApplicationIcon)
+{
+    TempSystem system;
+    FrameHarness harness;
+    const wxIcon icon = harness.frame().GetIcon();
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(32, icon.GetWidth());
+}
+
+TEST(MainFrameHelp, DisplayHintsOpensTheTourAtItsFirstPageEveryTime)
+{
+    TempSystem system;
+    FrameHarness harness;
+    for (int tour = 0; tour < 2; ++tour) {
+        std::string title;
+        wxTEST_DIALOG(harness.Command(ID_DISPLAY_NIC_SETUP_HINTS), ExpectHintPage(&title));
+        EXPECT_EQ("NIC(Network Interface Controller) Setup Hints(1/5)", title);
+    }
+}
+
+TEST(MainFrameHelp, PostInstallYesRunsTheTourAndNoDoesNot)
+{
+    TempSystem system;
+    std::string title;
+    wxTEST_DIALOG(FrameHarness harness({"kestrine", "postinstallmessage"}),
+                  wxExpectModal<wxMessageDialog>(wxID_OK),
+                  ExpectMessage("Network Interface Card Setup", kQuestion, wxYES_NO, wxID_YES), ExpectHintPage(&title));
+    EXPECT_EQ("NIC(Network Interface Controller) Setup Hints(1/5)", title);
+}
+
+TEST(MainFrameHelp, AboutShowsTheTitleAndTheVersion)
+{
+    TempSystem system;
+    FrameHarness harness;
+    std::vector<std::string> texts;
+    wxTEST_DIALOG(harness.Command(ID_ABOUT), ExpectAbout(&texts));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(harness.frame().GetTitle().utf8_string(), texts[0]);
+    EXPECT_EQ("Version 2.11.2.1399", texts[2]);
+}
