@@ -18,6 +18,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <memory>
+
 namespace {
 
 const char* const kWelcomeText =
@@ -66,14 +68,15 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());
     wxPanel* panel = CreateWidgets();
-    wxSizer* mainColumn = CreateSizers();
+    // Held until the panel takes it, so that an error during start-up does not leak it.
+    std::unique_ptr<wxSizer> mainColumn(CreateSizers());
     if (const wxString failure = LoadTransportLayerLib(); !failure.empty())
         AppendToLog(failure, LogStyle::Normal());
     ResolveTransportLayer();
     AppendOpeningLines();
     RefreshConnectedDevices();
     SetSizeHints(800, 480);
-    panel->SetSizer(mainColumn);
+    panel->SetSizer(mainColumn.release());
     const CommandWords commandWords(words, count);
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
