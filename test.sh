@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite under Xvfb: first a
-# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer; last, the
+# fuzz targets for a bounded time each.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,3 +16,6 @@ run_suite build
 
 tools/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRINE_SANITIZE=ON
 run_suite build-sanitize
+
+# The fuzz targets, built with clang and libFuzzer, each run for a bounded time.
+tools/run-fuzzers.sh

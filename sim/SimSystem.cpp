@@ -3,6 +3,7 @@
 #include "DemoSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -34,37 +35,104 @@ bool MakeFolders(const std::string& folder)
     return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-// The parts of the document the libraries rely on must have the right kind, or every
-// call would have to guard against a hand-edited file itself.
-std::string ShapeProblem(const nlohmann::ordered_json& doc)
+using Json = nlohmann::ordered_json;
+
+// A member the libraries read, and the kind they read it as.
+struct Member {
+    const char* key;
+    bool (Json::*is)() const noexcept;
+    const char* kind;
+};
+
+const Member kTopMembers[] = {
+    {"driver", &Json::is_object, "an object"},
+    {"adapters", &Json::is_array, "an array"},
+    {"devices", &Json::is_array, "an array"},
+    {"faults", &Json::is_object, "an object"},
+    {"host", &Json::is_object, "an object"},
+    {"quirks", &Json::is_object, "an object"},
+};
+const Member kDriverMembers[] = {{"installed", &Json::is_boolean, "a boolean"}};
+const Member kAdapterMembers[] = {
+    {"name", &Json::is_string, "a text"},
+    {"guid", &Json::is_string, "a text"},
+    {"filterEnabled", &Json::is_boolean, "a boolean"},
+};
+
+// The first of `members` that `object` holds with another kind, as a problem text.
+template <size_t N>
+std::string MemberProblem(const Json& object, const Member (&members)[N], const std::string& owner)
 {
-    if (!doc.is_object())
-        return "the top level is not an object";
-    const struct { const char* key; bool (nlohmann::ordered_json::*is)() const noexcept; const char* kind; } members[] = {
-        {"driver", &nlohmann::ordered_json::is_object, "an object"},
-        {"adapters", &nlohmann::ordered_json::is_array, "an array"},
-        {"devices", &nlohmann::ordered_json::is_array, "an array"},
-        {"faults", &nlohmann::ordered_json::is_object, "an object"},
-        {"host", &nlohmann::ordered_json::is_object, "an object"},
-        {"quirks", &nlohmann::ordered_json::is_object, "an object"},
-    };
     for (const auto& m : members) {
-        if (doc.contains(m.key) && !(doc[m.key].*m.is)())
-            return std::string("\"") + m.key + "\" is not " + m.kind;
+        if (object.contains(m.key) && !(object[m.key].*m.is)())
+            return owner + "\"" + m.key + "\" is not " + m.kind;
     }
+    return {};
+}
+
+// A result code the libraries answer is a 32-bit integer; a larger one would be cut short.
+bool FitsResultCode(const Json& code)
+{
+    if (code.is_number_unsigned())
+        return code.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    return code.get<int64_t>() >= INT32_MIN && code.get<int64_t>() <= INT32_MAX;
+}
+
+std::string EntriesProblem(const Json& doc)
+{
     for (const char* list : {"adapters", "devices"}) {
-        for (const auto& entry : doc.contains(list) ? doc.at(list) : nlohmann::ordered_json::array()) {
+        for (const auto& entry : doc.contains(list) ? doc.at(list) : Json::array()) {
             if (!entry.is_object())
                 return std::string("an entry of \"") + list + "\" is not an object";
         }
     }
+    for (const auto& adapter : doc.contains("adapters") ? doc.at("adapters") : Json::array()) {
+        if (std::string problem = MemberProblem(adapter, kAdapterMembers, "an adapter's "); !problem.empty())
+            return problem;
+    }
+    return doc.contains("driver") ? MemberProblem(doc.at("driver"), kDriverMembers, "the driver's ") : std::string();
+}
+
+std::string SwitchesProblem(const Json& doc)
+{
     if (const auto faults = doc.find("faults"); faults != doc.end()) {
         for (const auto& [name, code] : faults->items()) {
             if (!code.is_number_integer())
                 return "the fault of \"" + name + "\" is not an integer";
+            if (!FitsResultCode(code))
+                return "the fault of \"" + name + "\" does not fit in 32 bits";
+        }
+    }
+    if (const auto quirks = doc.find("quirks"); quirks != doc.end()) {
+        for (const auto& [name, on] : quirks->items()) {
+            if (!on.is_boolean())
+                return "the quirk \"" + name + "\" is not a boolean";
         }
     }
     return {};
+}
+
+// The parts of the document the libraries rely on must have the right kind, or every
+// call would have to guard against a hand-edited file itself.
+std::string ShapeProblem(const Json& doc)
+{
+    if (!doc.is_object())
+        return "the top level is not an object";
+    if (std::string problem = MemberProblem(doc, kTopMembers, ""); !problem.empty())
+        return problem;
+    if (std::string problem = EntriesProblem(doc); !problem.empty())
+        return problem;
+    return SwitchesProblem(doc);
+}
+
+// The libraries write into the driver and the adapters; a file without them has an empty
+// one of each, so that a write never leaves a null in their place.
+void AddMissingParts(Json& doc)
+{
+    if (!doc.contains("driver"))
+        doc["driver"] = Json::object();
+    if (!doc.contains("adapters"))
+        doc["adapters"] = Json::array();
 }
 
 }  // namespace
@@ -114,16 +182,21 @@ bool SimSystem::load()
     }
     std::stringstream text;
     text << in.rdbuf();
+    // Taken only when it has the right shape: the faults and quirks of a refused document
+    // must not be acted on.
+    Json document;
     try {
-        data_ = nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::ordered_json::exception& e) {
+        document = Json::parse(text.str());
+    } catch (const Json::exception& e) {
         problem_ = "simulated system file '" + path_ + "' is malformed: " + e.what();
         return false;
     }
-    if (const std::string shape = ShapeProblem(data_); !shape.empty()) {
+    if (const std::string shape = ShapeProblem(document); !shape.empty()) {
         problem_ = "simulated system file '" + path_ + "' is malformed: " + shape;
         return false;
     }
+    AddMissingParts(document);
+    data_ = std::move(document);
     return true;
 }
 

@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev libgtest-dev nlohmann-json3-dev
   xvfb xauth imagemagick fonts-dejavu-core
   desktop-file-utils dpkg-dev file
+  clang libclang-rt-14-dev valgrind
 )
 
 missing=()

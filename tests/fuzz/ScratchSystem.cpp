@@ -1,0 +1,56 @@
+#include "ScratchSystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TemporaryRoot()
+{
+    std::error_code ignored;
+    return fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+}  // namespace
+
+ScratchSystem::ScratchSystem()
+{
+    std::string pattern = (TemporaryRoot() / "kestrine-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a folder from " + pattern);
+    folder_ = pattern;
+    path_ = folder_ + "/system.json";
+    ::setenv("QVSIM_SYSTEM", path_.c_str(), 1);
+    ::unsetenv("QVSIM_TRACE");
+}
+
+ScratchSystem::~ScratchSystem()
+{
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+}
+
+std::string ScratchSystem::makeFile(const std::string& name) const
+{
+    const std::string file = folder_ + "/" + name;
+    std::ofstream{file};
+    return file;
+}
+
+void ScratchSystem::write(const std::string& text) const
+{
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string ScratchSystem::read() const
+{
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
