@@ -1,5 +1,10 @@
 #include "DeviceManagerSim.h"
 
+#include "GvcpDiscovery.h"
+#include "HostConfig.h"
+#include "HostInterfaces.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,6 +23,33 @@ bool IsProperty(const DeviceTree::Node& node)
 bool Matches(const std::string& searchString, char wildcard, const std::string& serial)
 {
     return searchString == std::string(1, wildcard) || serial == searchString;
+}
+
+// Host mode: the GigE Vision cameras answering through the interfaces the file lists, as
+// device entries (DeviceTree) with their own keys. A camera without a serial number goes by
+// its MAC address.
+nlohmann::ordered_json DiscoverCameras(const nlohmann::ordered_json& system)
+{
+    const HostConfig config = HostConfig::From(system);
+    auto found = nlohmann::ordered_json::array();
+    if (config.discoveryInterfaces.empty())
+        return found;
+    std::vector<HostInterface> listed;
+    const std::vector<HostInterface> all = HostInterfaces::List();
+    for (const std::string& name : config.discoveryInterfaces) {
+        const auto host =
+            std::find_if(all.begin(), all.end(), [&name](const HostInterface& h) { return h.name == name; });
+        if (host != all.end())
+            listed.push_back(*host);
+    }
+    for (const auto& camera : GvcpDiscovery::Run(listed, config.discoveryTimeout)) {
+        found.push_back({{"serial", camera.ack.serial.empty() ? camera.ack.macText() : camera.ack.serial},
+                         {"product", camera.ack.model},
+                         {"manufacturer", camera.ack.manufacturer},
+                         {"interfaces", camera.interfaceGuids},
+                         {"key", camera.key}});
+    }
+    return found;
 }
 
 }  // namespace
@@ -131,7 +163,8 @@ int32_t DeviceManagerSim::rescanDevices()
         return kNotInitialised;
     if (const auto code = load("DMR_RescanDevices"))
         return *code;
-    if (system_ && tree_.update(system_->data().value("devices", nlohmann::ordered_json::array())))
+    if (system_ && tree_.update(system_->data().value("devices", nlohmann::ordered_json::array()),
+                                DiscoverCameras(system_->data())))
         ++counter_;
     return 0;
 }

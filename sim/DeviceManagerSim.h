@@ -21,6 +21,11 @@
 // knows no devices and its change counter is 0; the counter moves whenever a rescan finds
 // devices that differ from those of the rescan before.
 //
+// In host mode ("host": {"discovery": {"interfaces": [...], "timeoutMs": ...}}) a rescan
+// also looks for GigE Vision cameras through the interfaces listed (GvcpDiscovery), which
+// takes the timeout, and shows each camera that answers as a device beside the file's, its
+// "InterfaceGUID" naming every interface it answered through.
+//
 // A file that cannot be read or parsed injects no faults and tells nothing about devices:
 // a rescan then keeps those known. The program must still start on such a file, as it does
 // with the transport-layer library, which reports it through its own error text.

@@ -33,7 +33,16 @@ const Dictionary kAccessModes = {{"None", 0}, {"ReadOnly", 1}, {"Control", 2}, {
 const Dictionary kReconnectBehaviours = {{"Off", 0}, {"On", 1}};
 
 // The components of every device, by slot; slot 0 is the device itself.
-enum : int { kRoot = 0, kProduct = 3, kSerial = 5, kState = 6, kUserData = 21, kEntries = 25, kInterfaceGUID = 26 };
+enum : int {
+    kRoot = 0,
+    kProduct = 3,
+    kSerial = 5,
+    kState = 6,
+    kUserData = 21,
+    kEntries = 25,
+    kInterfaceGUID = 26,
+    kManufacturer = 27
+};
 const Slot kSlots[] = {
     {"", -1, Kind::List, "", nullptr},
     {"DeviceClass", kRoot, Kind::Integer, "Camera", &kDeviceClasses},
@@ -62,6 +71,7 @@ const Slot kSlots[] = {
     {"MemoryConsumed_bytes", kUserData, Kind::Integer, "0", nullptr},
     {"Entries", kUserData, Kind::List, "", nullptr},
     {"InterfaceGUID", kRoot, Kind::Integer, "", nullptr},
+    {"Manufacturer", kRoot, Kind::Text, "", nullptr},
 };
 
 DeviceTree::Node MakeNode(const Slot& slot)
@@ -96,6 +106,7 @@ bool IsSwitch(const Json& item, const char* key)
 bool DeviceTree::Entry::operator==(const Entry& other) const
 {
     return serial == other.serial && product == other.product && interfaces == other.interfaces &&
+           manufacturer == other.manufacturer && key == other.key &&
            noUserData == other.noUserData && userDataNotAList == other.userDataNotAList &&
            noEntries == other.noEntries && noInterfaceGUID == other.noInterfaceGUID;
 }
@@ -104,6 +115,7 @@ std::optional<DeviceTree::Entry> DeviceTree::parse(const Json& item)
 {
     const char* const switches[] = {"noUserData", "userDataNotAList", "noEntries", "noInterfaceGUID"};
     bool shaped = IsText(item, "serial") && (!item.contains("product") || IsText(item, "product")) &&
+                  (!item.contains("manufacturer") || IsText(item, "manufacturer")) &&
                   item.value("interfaces", Json::array()).is_array();
     for (const char* key : switches)
         shaped = shaped && IsSwitch(item, key);
@@ -111,12 +123,15 @@ std::optional<DeviceTree::Entry> DeviceTree::parse(const Json& item)
         shaped = shaped && guid.is_string();
     if (!shaped)
         return std::nullopt;
-    Entry entry{item["serial"].get<std::string>(), item.value("product", ""),
-                item.value("interfaces", std::vector<std::string>())};
+    Entry entry;
+    entry.serial = item["serial"].get<std::string>();
+    entry.product = item.value("product", "");
+    entry.interfaces = item.value("interfaces", std::vector<std::string>());
     entry.noUserData = item.value("noUserData", false);
     entry.userDataNotAList = item.value("userDataNotAList", false);
     entry.noEntries = item.value("noEntries", false);
     entry.noInterfaceGUID = item.value("noInterfaceGUID", false);
+    entry.manufacturer = item.value("manufacturer", "");
     return entry;
 }
 
@@ -134,6 +149,9 @@ std::vector<std::optional<DeviceTree::Node>> DeviceTree::build(const Entry& entr
         interfaces.emplace_back(guid, static_cast<int32_t>(interfaces.size()));
     slots[kInterfaceGUID]->value = interfaces.empty() ? "" : interfaces.front().first;
     slots[kInterfaceGUID]->dictionary = std::move(interfaces);
+    slots[kManufacturer]->value = entry.manufacturer;
+    if (entry.manufacturer.empty())
+        slots[kManufacturer].reset();
     if (entry.noInterfaceGUID)
         slots[kInterfaceGUID].reset();
     if (entry.noEntries)
@@ -148,21 +166,31 @@ std::vector<std::optional<DeviceTree::Node>> DeviceTree::build(const Entry& entr
     return slots;
 }
 
-bool DeviceTree::update(const Json& devices)
+bool DeviceTree::update(const Json& devices, const Json& discovered)
 {
     std::vector<Entry> present;
     for (const auto& item : devices) {
         if (auto entry = parse(item))
             present.push_back(std::move(*entry));
     }
+    for (const auto& item : discovered) {
+        auto entry = parse(item);
+        if (entry && IsText(item, "key")) {
+            entry->key = item["key"].get<std::string>();
+            present.push_back(std::move(*entry));
+        }
+    }
     for (auto& device : devices_)
         device.present = false;
     std::map<std::string, int> seen;  // devices of one serial are told apart by their order
     for (const Entry& entry : present) {
-        const std::string key = entry.serial + "#" + std::to_string(seen[entry.serial]++);
-        auto known = std::find_if(devices_.begin(), devices_.end(), [&key](const Device& d) { return d.key == key; });
+        const bool isDiscovered = !entry.key.empty();
+        const std::string key = isDiscovered ? entry.key : entry.serial + "#" + std::to_string(seen[entry.serial]++);
+        auto known = std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) {
+            return d.key == key && d.discovered == isDiscovered;
+        });
         if (known == devices_.end())
-            known = devices_.insert(devices_.end(), Device{key, Entry(), false, {}});
+            known = devices_.insert(devices_.end(), Device{key, isDiscovered, Entry(), false, {}});
         known->entry = entry;
         known->present = true;
     }

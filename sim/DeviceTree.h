@@ -19,8 +19,13 @@
 //   "userDataNotAList": true  "UserData" is a text property instead of a list;
 //   "noEntries": true         the "UserData" list has no "Entries" list;
 //   "noInterfaceGUID": true   the device has no "InterfaceGUID" property.
+// An entry may also name its "manufacturer", shown by a "Manufacturer" text property that
+// only such devices have.
 // A device keeps its index and handles for the life of the tree: one that leaves the file
 // stays, with "State" "Absent" and no interfaces, and takes its place again when it is back.
+// Devices found by host-mode discovery come as a second array of the same entries, each
+// with a "key" of its own (the camera's MAC and serial): they follow the file's devices and
+// are matched by that key, never with a file device.
 class DeviceTree {
 public:
     using Dictionary = std::vector<std::pair<std::string, int32_t>>;
@@ -51,7 +56,8 @@ public:
     // Takes the file's "devices" array as the devices present now, leaving out entries that
     // are malformed (a serial that is no text, say). Answers whether they differ from those
     // of the last update.
-    bool update(const nlohmann::ordered_json& devices);
+    bool update(const nlohmann::ordered_json& devices,
+                const nlohmann::ordered_json& discovered = nlohmann::ordered_json::array());
 
     size_t deviceCount() const { return devices_.size(); }
     int32_t device(size_t index) const;
@@ -69,6 +75,8 @@ private:
         std::string serial;
         std::string product;
         std::vector<std::string> interfaces;
+        std::string manufacturer;
+        std::string key;  // a discovered device's own key; empty for a file device
         bool noUserData = false;
         bool userDataNotAList = false;
         bool noEntries = false;
@@ -76,7 +84,10 @@ private:
         bool operator==(const Entry& other) const;
     };
     struct Device {
-        std::string key;  // the serial, and which of the devices with that serial it is
+        // A file device's serial and which of the devices with that serial it is; a
+        // discovered device's own key.
+        std::string key;
+        bool discovered = false;
         Entry entry;
         bool present = false;
         std::vector<std::optional<Node>> slots;

@@ -1,5 +1,8 @@
 #include "TransportLayerSim.h"
 
+#include "HostConfig.h"
+#include "HostInterfaces.h"
+
 #include "../driver/TransportLayerApi.h"
 
 #include <cstring>
@@ -182,9 +185,13 @@ int32_t TransportLayerSim::createBindingList(const char* driverName, uint64_t* c
     if (bindings_)
         return fail(GC_ERR_RESOURCE_IN_USE, "a binding list exists already: delete it first");
     bindings_.emplace();
-    if (system->data().value("driver", nlohmann::ordered_json::object()).value("installed", false)) {
+    const bool installed = system->data().value("driver", nlohmann::ordered_json::object()).value("installed", false);
+    if (installed && HostConfig::From(system->data()).adapters) {
+        for (const auto& host : HostInterfaces::List())
+            bindings_->push_back({host.displayName(), host.guid, host.name});
+    } else if (installed) {
         for (const auto& adapter : system->data().value("adapters", nlohmann::ordered_json::array()))
-            bindings_->push_back({adapter.value("name", ""), adapter.value("guid", "")});
+            bindings_->push_back({adapter.value("name", ""), adapter.value("guid", ""), ""});
     }
     *count = bindings_->size();
     return GC_ERR_SUCCESS;
@@ -215,9 +222,9 @@ int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, vo
         value = infoId == BINDING_INFO_ADAPTER_NAME ? found->name : found->guid;
     } else if (infoId == BINDING_INFO_ENABLED) {
         const nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
-        if (!adapter)
+        if (!adapter && found->hostInterface.empty())
             return fail(GC_ERR_INVALID_INDEX, "the adapter of binding " + std::to_string(binding) + " is gone");
-        const uint8_t enabled = FilterEnabled(*adapter);
+        const uint8_t enabled = adapter ? FilterEnabled(*adapter) : 1;
         const bool fits = buffer && *size >= 1;
         if (fits)
             *static_cast<uint8_t*>(buffer) = enabled;
@@ -248,6 +255,11 @@ int32_t TransportLayerSim::configureBindingPath(uint64_t binding, int32_t infoId
     if (!value || size != 1)
         return fail(GC_ERR_INVALID_PARAMETER, "the enabled state is one byte, got " + std::to_string(size));
     nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
+    if (!adapter && !found->hostInterface.empty()) {
+        auto& adapters = system->data()["adapters"];
+        adapters.push_back({{"name", found->hostInterface}, {"guid", found->guid}});
+        adapter = &adapters.back();
+    }
     if (!adapter)
         return fail(GC_ERR_INVALID_INDEX, "the adapter of binding " + std::to_string(binding) + " is gone");
     (*adapter)["filterEnabled"] = *static_cast<const uint8_t*>(value) != 0;

@@ -10,6 +10,10 @@
 
 // The transport-layer library's behaviour over the simulated system: driver state,
 // bindings (one per adapter while the driver is installed) and the filter per binding.
+// In host mode ("host": {"adapters": true}) the bindings are the machine's network
+// interfaces (HostInterfaces) instead of the file's adapters; the filter state of each
+// stays in the file's "adapters", in the entry with the interface's GUID, which the first
+// change of the state adds (an interface without an entry has its filter enabled).
 // Each exported function is a thin shim over one operation here.
 class TransportLayerSim {
 public:
@@ -28,6 +32,7 @@ private:
     struct Binding {
         std::string name;
         std::string guid;
+        std::string hostInterface;  // host mode: the interface's name; empty for a file adapter
     };
 
     // Opens the system for one call of `function`; a broken file or an injected fault

@@ -1,0 +1,613 @@
+// Host mode of the stand-in SDK without a camera: interface GUIDs, the interface list, the
+// "host" settings, the discovery acknowledgement parser with a table of bad packets, the
+// discovery socket fed malformed, short and foreign packets by a responder of the test on
+// loopback, and the transport-layer library's bindings in host mode.
+#include "GvcpTestPackets.h"
+#include "HostTestSupport.h"
+#include "TempSystem.h"
+
+#include "DemoSystem.h"
+#include "GvcpAck.h"
+#include "GvcpDiscovery.h"
+#include "HostConfig.h"
+#include "HostInterfaces.h"
+#include "InterfaceGuid.h"
+
+#include "driver/TransportLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+using GvcpTestPackets::Ack;
+using GvcpTestPackets::AckFields;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Hex(const std::array<uint8_t, 20>& digest)
+{
+    std::string text;
+    char two[3];
+    for (uint8_t byte : digest) {
+        std::snprintf(two, sizeof two, "%02x", byte);
+        text += two;
+    }
+    return text;
+}
+
+HostInterface Loopback()
+{
+    const auto all = HostInterfaces::List();
+    const HostInterface* lo = HostTest::FindInterface(all, "lo");
+    return lo ? *lo : HostInterface();
+}
+
+// A UDP socket of the test on 127.0.0.1 standing in for a camera's GVCP port: a thread
+// receives each command and answers as `reply` says, from this socket or any other.
+class Responder {
+public:
+    using Reply = std::function<void(int fd, const Bytes& command, const sockaddr_in& from)>;
+
+    explicit Responder(Reply reply) : reply_(std::move(reply))
+    {
+        fd_ = Bind(0);
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size);
+        port_ = ntohs(local.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~Responder()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+
+    uint16_t port() const { return port_; }
+    std::vector<Bytes> commands() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return commands_;
+    }
+
+    static int Bind(uint16_t port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        local.sin_port = htons(port);
+        EXPECT_EQ(0, ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local));
+        return fd;
+    }
+    static void Send(int fd, const Bytes& packet, const sockaddr_in& to)
+    {
+        ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+
+private:
+    void Serve()
+    {
+        while (!stop_) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            uint8_t buffer[2048];
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (n < 0)
+                continue;
+            const Bytes command(buffer, buffer + n);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                commands_.push_back(command);
+            }
+            reply_(fd_, command, from);
+        }
+    }
+
+    Reply reply_;
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<Bytes> commands_;
+};
+
+uint16_t RequestIdOf(const Bytes& command)
+{
+    return command.size() >= 8 ? static_cast<uint16_t>(command[6] << 8 | command[7]) : 0;
+}
+
+}  // namespace
+
+// ---- InterfaceGuid ---------------------------------------------------------------------
+
+TEST(InterfaceGuid, Sha1MatchesTheStandardVectors)
+{
+    EXPECT_EQ("da39a3ee5e6b4b0d3255bfef95601890afd80709", Hex(InterfaceGuid::Sha1("")));
+    EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", Hex(InterfaceGuid::Sha1("abc")));
+    EXPECT_EQ("84983e441c3bd26ebaae4aa1f95129e5e54670f1",
+              Hex(InterfaceGuid::Sha1("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")));
+    EXPECT_EQ("34aa973cd4c4daa4f61eeb2bdbad27316534016f", Hex(InterfaceGuid::Sha1(std::string(1000000, 'a'))));
+}
+
+TEST(InterfaceGuid, NameBasedIsRfc4122Version5)
+{
+    const InterfaceGuid::Uuid dns = {0x6b, 0xa7, 0xb8, 0x10, 0x9d, 0xad, 0x11, 0xd1,
+                                     0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
+    EXPECT_EQ("{886313E1-3B8A-5372-9B90-0C9AEE199E5D}",
+              InterfaceGuid::Text(InterfaceGuid::NameBased(dns, "python.org")));
+}
+
+TEST(InterfaceGuid, ComesFromTheHardwareAddressOrElseTheName)
+{
+    const std::vector<uint8_t> mac = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x01};
+    // Pinned: a change here changes every saved filter state of host adapters.
+    EXPECT_EQ("{2434C01B-2A74-5661-8149-2776344F3E22}", InterfaceGuid::Derive(mac, "eth0"));
+    EXPECT_EQ("{F17D7F84-C247-5C29-A54E-B7A38C4E4BC5}", InterfaceGuid::Derive({0, 0, 0, 0, 0, 0}, "lo"));
+    EXPECT_EQ("{4A680ABC-941C-5CA3-A555-2E6B5ADC2672}", InterfaceGuid::Derive(mac, "eth0.7", true));
+
+    EXPECT_EQ(InterfaceGuid::Derive(mac, "eth0"), InterfaceGuid::Derive(mac, "enp3s0")) << "a renamed card keeps it";
+    EXPECT_NE(InterfaceGuid::Derive(mac, "eth0"), InterfaceGuid::Derive({0x02, 0xfc, 0, 0, 0, 2}, "eth0"));
+    EXPECT_EQ(InterfaceGuid::Derive({}, "lo"), InterfaceGuid::Derive({0, 0, 0, 0, 0, 0}, "lo"));
+    EXPECT_NE(InterfaceGuid::Derive({}, "lo"), InterfaceGuid::Derive({}, "tun0"));
+    const std::regex version5(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-5[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})");
+    EXPECT_TRUE(std::regex_match(InterfaceGuid::Derive({}, "tun0"), version5));
+}
+
+// ---- HostInterfaces --------------------------------------------------------------------
+
+TEST(HostInterfaces, MadeUpListIsOrderedByIndexWithAddressesAndGuids)
+{
+    sockaddr_ll loLink{}, ethLink{}, vlanLink{};
+    loLink.sll_family = ethLink.sll_family = vlanLink.sll_family = AF_PACKET;
+    loLink.sll_ifindex = 1;
+    loLink.sll_halen = 6;
+    ethLink.sll_ifindex = 2;
+    ethLink.sll_halen = 6;
+    const uint8_t mac[6] = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x01};
+    std::memcpy(ethLink.sll_addr, mac, 6);
+    vlanLink = ethLink;
+    vlanLink.sll_ifindex = 3;
+    auto v4 = [](const char* text) {
+        sockaddr_in in{};
+        in.sin_family = AF_INET;
+        ::inet_pton(AF_INET, text, &in.sin_addr);
+        return in;
+    };
+    sockaddr_in loAddress = v4("127.0.0.1"), loMask = v4("255.0.0.0"), ethAddress = v4("192.0.2.2"),
+                ethMask = v4("255.255.255.0"), ethBroadcast = v4("192.0.2.255"), vlanAddress = v4("198.51.100.7"),
+                noBroadcast = v4("0.0.0.0");
+    sockaddr_in6 ethV6{};
+    ethV6.sin6_family = AF_INET6;
+    ::inet_pton(AF_INET6, "fd00::2", &ethV6.sin6_addr);
+    char eth0[] = "eth0", lo[] = "lo", vlan[] = "eth0.7";
+    const unsigned ethFlags = IFF_UP | IFF_BROADCAST | IFF_RUNNING, loFlags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
+    // getifaddrs order: link-layer entries, then IPv4, then IPv6.
+    ifaddrs entries[7] = {};
+    auto link = [&](int i, char* name, unsigned flags, void* address, void* mask = nullptr, void* broadcast = nullptr) {
+        entries[i].ifa_name = name;
+        entries[i].ifa_flags = flags;
+        entries[i].ifa_addr = static_cast<sockaddr*>(address);
+        entries[i].ifa_netmask = static_cast<sockaddr*>(mask);
+        entries[i].ifa_broadaddr = static_cast<sockaddr*>(broadcast);
+        entries[i].ifa_next = i + 1 < 7 ? &entries[i + 1] : nullptr;
+    };
+    link(0, eth0, ethFlags, &ethLink);
+    link(1, lo, loFlags, &loLink);
+    link(2, vlan, ethFlags & ~IFF_UP, &vlanLink);
+    link(3, eth0, ethFlags, &ethAddress, &ethMask, &ethBroadcast);
+    link(4, lo, loFlags, &loAddress, &loMask, &loAddress);  // the peer address of lo is itself
+    link(5, eth0, ethFlags, &ethV6);
+    link(6, vlan, ethFlags & ~IFF_UP, &vlanAddress, &ethMask, &noBroadcast);  // added without `brd`
+
+    const auto list = HostInterfaces::From(entries);
+    ASSERT_EQ(3u, list.size());
+    EXPECT_EQ("lo", list[0].name);
+    EXPECT_EQ("eth0", list[1].name);
+    EXPECT_EQ("eth0.7", list[2].name);
+    EXPECT_EQ("lo (127.0.0.1)", list[0].displayName());
+    EXPECT_EQ("eth0 (192.0.2.2, fd00::2)", list[1].displayName());
+    EXPECT_EQ("eth0.7 (198.51.100.7)", list[2].displayName());
+    EXPECT_TRUE(list[0].loopback());
+    EXPECT_FALSE(list[0].ipv4[0].hasBroadcast) << "lo's peer address is no broadcast address";
+    ASSERT_EQ(1u, list[1].ipv4.size());
+    EXPECT_TRUE(list[1].ipv4[0].hasBroadcast);
+    EXPECT_EQ("192.0.2.255", HostInterface::AddressText(list[1].ipv4[0].broadcast));
+    EXPECT_FALSE(list[2].up());
+    ASSERT_EQ(1u, list[2].ipv4.size());
+    EXPECT_FALSE(list[2].ipv4[0].hasBroadcast) << "0.0.0.0 is no broadcast address";
+    EXPECT_EQ(InterfaceGuid::Derive({}, "lo"), list[0].guid);
+    EXPECT_EQ("{2434C01B-2A74-5661-8149-2776344F3E22}", list[1].guid);
+    EXPECT_EQ("{4A680ABC-941C-5CA3-A555-2E6B5ADC2672}", list[2].guid) << "a VLAN shares its card's address";
+}
+
+TEST(HostInterfaces, ThisMachinesListIsStableAndHasLoopback)
+{
+    const auto first = HostInterfaces::List();
+    const auto second = HostInterfaces::List();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    std::set<std::string> guids;
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].name, second[i].name);
+        EXPECT_EQ(first[i].guid, second[i].guid);
+        EXPECT_EQ(first[i].index, ::if_nametoindex(first[i].name.c_str()));
+        if (i > 0) {
+            EXPECT_LT(first[i - 1].index, first[i].index);
+        }
+        EXPECT_TRUE(guids.insert(first[i].guid).second) << "GUID of " << first[i].name << " given twice";
+    }
+    const HostInterface* lo = HostTest::FindInterface(first, "lo");
+    ASSERT_NE(nullptr, lo);
+    EXPECT_TRUE(lo->loopback());
+    EXPECT_EQ(InterfaceGuid::Derive({}, "lo"), lo->guid);
+}
+
+// ---- HostConfig ------------------------------------------------------------------------
+
+TEST(HostConfig, ReadsTheHostObjectAndIgnoresWhatIsMalformed)
+{
+    const HostConfig full = HostConfig::From(Json::parse(
+        R"({"host": {"adapters": true, "discovery": {"interfaces": ["lo", "veth1", "lo"], "timeoutMs": 120}}})"));
+    EXPECT_TRUE(full.adapters);
+    EXPECT_EQ((std::vector<std::string>{"lo", "veth1"}), full.discoveryInterfaces);
+    EXPECT_EQ(120ms, full.discoveryTimeout);
+
+    const HostConfig none = HostConfig::From(Json::parse(DemoSystem::Json()));
+    EXPECT_FALSE(none.adapters) << "the demo system stays simulated";
+    EXPECT_TRUE(none.discoveryInterfaces.empty()) << "the demo system lists no interface to discover through";
+
+    const char* const malformed[] = {
+        R"({"host": {"adapters": "yes", "discovery": {"interfaces": "lo"}}})",
+        R"({"host": {"adapters": 1, "discovery": ["lo"]}})",
+        R"({"host": {"discovery": {"interfaces": [1, null, {"name": "lo"}], "timeoutMs": "300"}}})",
+        R"({"host": true})",
+    };
+    for (const char* text : malformed) {
+        const HostConfig config = HostConfig::From(Json::parse(text));
+        EXPECT_FALSE(config.adapters) << text;
+        EXPECT_TRUE(config.discoveryInterfaces.empty()) << text;
+        EXPECT_EQ(std::chrono::milliseconds(HostConfig::kDefaultTimeoutMs), config.discoveryTimeout) << text;
+    }
+    EXPECT_EQ(1ms, HostConfig::From(Json::parse(R"({"host": {"discovery": {"timeoutMs": -5}}})")).discoveryTimeout);
+    EXPECT_EQ(10000ms,
+              HostConfig::From(Json::parse(R"({"host": {"discovery": {"timeoutMs": 1e9}}})")).discoveryTimeout);
+}
+
+// ---- GVCP packets ----------------------------------------------------------------------
+
+TEST(Gvcp, DiscoveryCommandIsTheStandardHeader)
+{
+    const auto command = Gvcp::DiscoveryCommand(0x1234);
+    EXPECT_EQ((std::array<uint8_t, 8>{0x42, 0x11, 0x00, 0x02, 0x00, 0x00, 0x12, 0x34}), command);
+}
+
+TEST(GvcpAck, ReadsEveryFieldOfTheAcknowledgement)
+{
+    AckFields fields;
+    fields.userName = "bench left";
+    fields.gateway = 0xC0000201;
+    const auto ack = GvcpAck::Parse(Ack(0x0102, fields).data(), 256, 0x0102);
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(2, ack->specMajor);
+    EXPECT_EQ(0, ack->specMinor);
+    EXPECT_EQ(0x80000001u, ack->deviceMode);
+    EXPECT_EQ("00:11:1c:f0:12:34", ack->macText());
+    EXPECT_EQ(7u, ack->ipConfigOptions);
+    EXPECT_EQ(4u, ack->ipConfigCurrent);
+    EXPECT_EQ(0x7F000001u, ack->currentIp);
+    EXPECT_EQ(0xFF000000u, ack->subnetMask);
+    EXPECT_EQ(0xC0000201u, ack->gateway);
+    EXPECT_EQ("Aravis", ack->manufacturer);
+    EXPECT_EQ("Fake", ack->model);
+    EXPECT_EQ("0.8.26", ack->deviceVersion);
+    EXPECT_EQ("none", ack->manufacturerInfo);
+    EXPECT_EQ("GV01", ack->serial);
+    EXPECT_EQ("bench left", ack->userName);
+}
+
+TEST(GvcpAck, TextsEndAtTheirFieldAndAreMadePrintable)
+{
+    AckFields fields;
+    fields.serial = "0123456789ABCDEFGHIJ";  // longer than its 16 bytes: no NUL at all
+    fields.model = std::string("Cam\x01\x7f\xff", 6) + "X";
+    fields.manufacturer = std::string(32, 'M');
+    auto packet = Ack(7, fields);
+    const auto ack = GvcpAck::Parse(packet.data(), packet.size(), 7);
+    ASSERT_TRUE(ack);
+    EXPECT_EQ("0123456789ABCDEF", ack->serial);
+    EXPECT_EQ("Cam???X", ack->model);
+    EXPECT_EQ(std::string(32, 'M'), ack->manufacturer) << "and does not run on into the model";
+}
+
+TEST(GvcpAck, BadPacketsAreNoAcknowledgement)
+{
+    const uint16_t id = 0x4711;
+    const Bytes good = Ack(id);
+    auto with = [&](auto change) {
+        Bytes p = good;
+        change(p);
+        return p;
+    };
+    AckFields errorStatus, readRegAck, wrongLength, longLength;
+    errorStatus.status = 0x8001;  // GEV_STATUS_NOT_IMPLEMENTED
+    readRegAck.answer = 0x0081;
+    wrongLength.length = 0xF7;
+    longLength.length = 0xF9;
+    const auto command = Gvcp::DiscoveryCommand(id);
+    const struct {
+        const char* what;
+        Bytes packet;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte", {0x00}},
+        {"seven bytes", Bytes(good.begin(), good.begin() + 7)},
+        {"the header alone", Bytes(good.begin(), good.begin() + 8)},
+        {"one byte short", Bytes(good.begin(), good.end() - 1)},
+        {"half a payload", Bytes(good.begin(), good.begin() + 8 + 0x7C)},
+        {"an error status", Ack(id, errorStatus)},
+        {"another answer", Ack(id, readRegAck)},
+        {"the command itself", Bytes(command.begin(), command.end())},
+        {"the command padded", with([&](Bytes& p) { std::copy(command.begin(), command.end(), p.begin()); })},
+        {"another request's answer", Ack(id + 1)},
+        {"request id 0", Ack(0)},
+        {"length below the payload", Ack(id, wrongLength)},
+        {"length beyond the datagram", Ack(id, longLength)},
+        {"length 0xFFFF", with([](Bytes& p) { p[4] = p[5] = 0xFF; })},
+        {"all ones", Bytes(256, 0xFF)},
+        {"all zeros", Bytes(256, 0x00)},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(GvcpAck::Parse(c.packet.data(), c.packet.size(), id)) << c.what;
+    EXPECT_FALSE(GvcpAck::Parse(nullptr, 256, id)) << "no data";
+
+    std::mt19937 random(9);
+    for (int i = 0; i < 2000; ++i) {
+        Bytes noise(random() % 600);
+        for (auto& byte : noise)
+            byte = static_cast<uint8_t>(random());
+        EXPECT_FALSE(GvcpAck::Parse(noise.data(), noise.size(), id)) << "noise " << i;
+    }
+
+    Bytes longer = good;
+    longer.resize(1400, 0xEE);
+    EXPECT_TRUE(GvcpAck::Parse(longer.data(), longer.size(), id)) << "bytes past the length are ignored";
+}
+
+// ---- GvcpDiscovery against a responder of the test ---------------------------------------
+
+TEST(GvcpDiscovery, MalformedShortAndForeignPacketsOnTheSocketAreIgnored)
+{
+    const HostInterface lo = Loopback();
+    ASSERT_FALSE(lo.name.empty());
+    AckFields goodFields, foreignFields;
+    goodFields.serial = "GOOD-1";
+    goodFields.model = "KV-GX1300C";
+    goodFields.manufacturer = "Qvpellix";
+    foreignFields.serial = "FOREIGN";
+    Responder responder([&](int fd, const Bytes& command, const sockaddr_in& from) {
+        const uint16_t id = RequestIdOf(command);
+        AckFields errorStatus;
+        errorStatus.status = 0x8006;
+        errorStatus.serial = "ERROR-STATUS";
+        AckFields stale;
+        stale.serial = "STALE";
+        Bytes huge(3000, 0xA5);
+        Bytes truncated = Ack(id, goodFields);
+        truncated.resize(100);
+        const std::vector<Bytes> junk = {{},
+                                         {0x42},
+                                         Bytes(7, 0),
+                                         Bytes(command),
+                                         truncated,
+                                         huge,
+                                         Ack(id, errorStatus),
+                                         Ack(static_cast<uint16_t>(id + 1), stale),
+                                         Bytes(256, 0xFF)};
+        for (const auto& packet : junk)
+            Responder::Send(fd, packet, from);
+        const int foreign = Responder::Bind(0);  // right answer, wrong port
+        Responder::Send(foreign, Ack(id, foreignFields), from);
+        ::close(foreign);
+        Responder::Send(fd, Ack(id, goodFields), from);
+        Responder::Send(fd, Ack(id, goodFields), from);  // twice
+        for (const auto& packet : junk)
+            Responder::Send(fd, packet, from);
+    });
+
+    const auto cameras = GvcpDiscovery::Run({lo}, 400ms, responder.port());
+
+    ASSERT_EQ(1u, cameras.size());
+    EXPECT_EQ("GOOD-1", cameras[0].ack.serial);
+    EXPECT_EQ("KV-GX1300C", cameras[0].ack.model);
+    EXPECT_EQ("Qvpellix", cameras[0].ack.manufacturer);
+    EXPECT_EQ("00:11:1c:f0:12:34/GOOD-1", cameras[0].key);
+    EXPECT_EQ(std::vector<std::string>{lo.guid}, cameras[0].interfaceGuids);
+    const auto commands = responder.commands();
+    ASSERT_EQ(1u, commands.size()) << "one command, to lo's own address";
+    EXPECT_EQ(8u, commands[0].size());
+    EXPECT_EQ(Bytes({0x42, 0x11, 0x00, 0x02, 0x00, 0x00}), Bytes(commands[0].begin(), commands[0].begin() + 6));
+    EXPECT_NE(0, RequestIdOf(commands[0]));
+
+    // The socket is closed and the next discovery starts clean, with a new request id.
+    const auto again = GvcpDiscovery::Run({lo}, 200ms, responder.port());
+    ASSERT_EQ(1u, again.size());
+    ASSERT_EQ(2u, responder.commands().size());
+    EXPECT_NE(RequestIdOf(responder.commands()[0]), RequestIdOf(responder.commands()[1]));
+}
+
+TEST(GvcpDiscovery, WaitsForTheTimeoutAndNoLonger)
+{
+    const HostInterface lo = Loopback();
+    AckFields late, later;
+    late.serial = "LATE";
+    late.mac = {0, 0, 0, 0, 0, 1};
+    later.serial = "TOO-LATE";
+    Responder responder([&](int fd, const Bytes& command, const sockaddr_in& from) {
+        std::this_thread::sleep_for(150ms);
+        Responder::Send(fd, Ack(RequestIdOf(command), late), from);
+        std::this_thread::sleep_for(300ms);
+        Responder::Send(fd, Ack(RequestIdOf(command), later), from);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto cameras = GvcpDiscovery::Run({lo}, 300ms, responder.port());
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(1u, cameras.size());
+    EXPECT_EQ("LATE", cameras[0].ack.serial);
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 450ms);
+}
+
+TEST(GvcpDiscovery, NothingIsSentThroughAnInterfaceNotGiven)
+{
+    const HostInterface lo = Loopback();
+    Responder responder([](int fd, const Bytes& command, const sockaddr_in& from) {
+        Responder::Send(fd, Ack(RequestIdOf(command)), from);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(GvcpDiscovery::Run({}, 300ms, responder.port()).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms) << "nothing to wait for";
+
+    HostInterface down = lo;  // lo as if it were down, and one without IPv4
+    down.flags &= ~static_cast<unsigned>(IFF_UP);
+    HostInterface noIpv4 = lo;
+    noIpv4.ipv4.clear();
+    EXPECT_TRUE(GvcpDiscovery::Run({down, noIpv4}, 100ms, responder.port()).empty());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(responder.commands().empty());
+}
+
+TEST(GvcpDiscovery, ACameraAnsweringThroughTwoInterfacesIsOneCameraWithBoth)
+{
+    const HostInterface lo = Loopback();
+    HostInterface twin = lo;  // lo again under another GUID: two ways to the same camera
+    twin.guid = "{TWIN}";
+    Responder responder([](int fd, const Bytes& command, const sockaddr_in& from) {
+        Responder::Send(fd, Ack(RequestIdOf(command)), from);
+    });
+    const auto cameras = GvcpDiscovery::Run({lo, twin}, 200ms, responder.port());
+    ASSERT_EQ(1u, cameras.size());
+    EXPECT_EQ((std::vector<std::string>{lo.guid, "{TWIN}"}), cameras[0].interfaceGuids);
+}
+
+// ---- The transport-layer library in host mode ---------------------------------------------
+
+class HostAdapters : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(library.Load().empty());
+        ASSERT_TRUE(library.ResolveEntryPoints());
+        library.deleteBindingList(0, 0);
+    }
+    void TearDown() override { library.deleteBindingList(0, 0); }
+
+    std::vector<std::pair<std::string, std::string>> Bindings()
+    {
+        library.deleteBindingList(0, 0);
+        uint64_t count = 0;
+        EXPECT_EQ(0, library.createBindingList("qv_gigecapture", &count, 0, 0));
+        std::vector<std::pair<std::string, std::string>> bindings;
+        for (uint64_t i = 0; i < count; ++i)
+            bindings.emplace_back(Text(i, TransportLayerApi::BINDING_INFO_ADAPTER_NAME),
+                                  Text(i, TransportLayerApi::BINDING_INFO_ADAPTER_GUID));
+        return bindings;
+    }
+    std::string Text(uint64_t binding, int32_t info)
+    {
+        char text[512] = {};
+        size_t size = sizeof text;
+        EXPECT_EQ(0, library.queryBindingInfo(binding, info, nullptr, text, &size));
+        return text;
+    }
+    bool Enabled(uint64_t binding)
+    {
+        uint8_t enabled = 9;
+        size_t size = 1;
+        EXPECT_EQ(0,
+                  library.queryBindingInfo(binding, TransportLayerApi::BINDING_INFO_ENABLED, nullptr, &enabled, &size));
+        return enabled != 0;
+    }
+    void Configure(uint64_t binding, bool enabled)
+    {
+        const uint8_t value = enabled;
+        EXPECT_EQ(0, library.configureBindingPath(binding, TransportLayerApi::BINDING_INFO_ENABLED, &value, 1));
+    }
+
+    TempSystem system{HostTest::HostSystem({})};
+    TransportLayer library;
+};
+
+TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrder)
+{
+    const auto hosts = HostInterfaces::List();
+    const auto bindings = Bindings();
+    ASSERT_EQ(hosts.size(), bindings.size());
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        EXPECT_EQ(hosts[i].displayName(), bindings[i].first);
+        EXPECT_EQ(hosts[i].guid, bindings[i].second);
+        EXPECT_TRUE(Enabled(i)) << "an interface without a saved state has its filter enabled";
+    }
+    EXPECT_EQ(0u, bindings[0].first.rfind("lo (127.0.0.1", 0)) << "lo comes first";
+}
+
+TEST_F(HostAdapters, FilterStatesPersistPerGuidInTheFile)
+{
+    const auto hosts = HostInterfaces::List();
+    ASSERT_FALSE(Bindings().empty());
+    Configure(0, false);
+    Json adapters = system.Read()["adapters"];
+    ASSERT_EQ(1u, adapters.size());
+    EXPECT_EQ((Json{{"name", hosts[0].name}, {"guid", hosts[0].guid}, {"filterEnabled", false}}), adapters[0]);
+
+    ASSERT_EQ(hosts.size(), Bindings().size()) << "a new list, as after a restart";
+    EXPECT_FALSE(Enabled(0));
+    for (size_t i = 1; i < hosts.size(); ++i)
+        EXPECT_TRUE(Enabled(i)) << hosts[i].name;
+
+    Configure(0, true);
+    adapters = system.Read()["adapters"];
+    ASSERT_EQ(1u, adapters.size()) << "the entry is updated, not added again";
+    EXPECT_TRUE(adapters[0]["filterEnabled"].get<bool>());
+    EXPECT_TRUE(Enabled(0));
+}
+
+TEST_F(HostAdapters, NoBindingsWithoutTheDriverAndFileAdaptersWithoutHostMode)
+{
+    Json document = system.Read();
+    document["driver"]["installed"] = false;
+    system.Write(document);
+    EXPECT_TRUE(Bindings().empty());
+
+    document = Json::parse(DemoSystem::Json());
+    document["host"] = {{"adapters", false}, {"discovery", {{"interfaces", Json::array()}}}};
+    system.Write(document);
+    const auto bindings = Bindings();
+    ASSERT_EQ(3u, bindings.size());
+    EXPECT_EQ("Onboard Gigabit Network Connection", bindings[0].first);
+}
