@@ -4,7 +4,9 @@
 #include "GuiSession.h"
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 ReplayComparison::ReplayComparison(const BenchSystem& system, std::function<void()> operation)
     : operation_(std::move(operation)), replayer_(system.Record(operation_))
@@ -27,11 +29,23 @@ Measure::Medians ReplayComparison::Run(int rounds) const
     return medians;
 }
 
+// Single calls are short and the machine noisy: each function's time is the median of
+// several replays.
 void ReplayComparison::PrintProfile(const std::string& title) const
 {
-    std::fprintf(stderr, "%s, library calls replayed once:\n", title.c_str());
-    for (const auto& [function, cost] : replayer_.Profile()) {
-        std::fprintf(stderr, "  %-28s %6zu calls %9.3f ms %8.2f us/call\n", function.c_str(), cost.calls,
-                     cost.seconds * 1e3, cost.seconds * 1e6 / static_cast<double>(cost.calls));
+    const int kRuns = 5;
+    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, size_t> calls;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const auto& [function, cost] : replayer_.Profile()) {
+            seconds[function].push_back(cost.seconds);
+            calls[function] = cost.calls;
+        }
+    }
+    std::fprintf(stderr, "%s, library calls replayed (medians of %d replays):\n", title.c_str(), kRuns);
+    for (const auto& [function, times] : seconds) {
+        const double median = Measure::Median(times);
+        std::fprintf(stderr, "  %-28s %6zu calls %9.3f ms %8.2f us/call\n", function.c_str(), calls[function],
+                     median * 1e3, median * 1e6 / static_cast<double>(calls[function]));
     }
 }
