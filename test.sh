@@ -14,6 +14,12 @@ run_suite() {
 tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build
 
+# The Debian package, installed machine-wide with apt, run from another folder, and purged.
+# That needs root, as on CI.
+if [ "$(id -u)" -eq 0 ]; then
+  tools/check-package.sh --system build
+fi
+
 tools/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRINE_SANITIZE=ON
 run_suite build-sanitize
 
