@@ -27,7 +27,7 @@ std::array<uint8_t, kHeaderSize> DiscoveryCommand(uint16_t requestId);
 
 // A DISCOVERY_ACK as a camera sends it: header (status, answer 0x0003, length, ack_id) and
 // the payload, which is the layout of the device's bootstrap registers 0x0000 to 0x00F7:
-//   0x00 spec version (major, minor)   0x04 device mode      0x08 MAC (2 + 4 bytes)
+//   0x00 protocol version (major, minor)   0x04 device mode      0x08 MAC (2 + 4 bytes)
 //   0x10 IP config options             0x14 IP config current
 //   0x24 current IP   0x34 current subnet mask   0x44 default gateway
 //   0x48 manufacturer name (32)   0x68 model name (32)   0x88 device version (32)

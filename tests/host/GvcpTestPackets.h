@@ -52,7 +52,7 @@ inline std::vector<uint8_t> Ack(uint16_t requestId, const AckFields& f = AckFiel
     Put16(p, 4, f.length);
     Put16(p, 6, requestId);
     const size_t b = Gvcp::kHeaderSize;
-    Put16(p, b + 0x00, 2);  // spec version 2.0
+    Put16(p, b + 0x00, 2);  // protocol version 2.0
     Put16(p, b + 0x02, 0);
     Put32(p, b + 0x04, 0x80000001);  // big-endian, ASCII
     for (size_t i = 0; i < 6; ++i)
