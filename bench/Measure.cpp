@@ -28,6 +28,7 @@ Measure::Medians Measure::Interleaved(int rounds, const std::function<double()>&
     second();
     std::vector<double> firsts;
     std::vector<double> seconds;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         if (round % 2) {
             seconds.push_back(second());
@@ -36,6 +37,7 @@ Measure::Medians Measure::Interleaved(int rounds, const std::function<double()>&
             firsts.push_back(first());
             seconds.push_back(second());
         }
+        ratios.push_back(firsts.back() / seconds.back());
     }
-    return {Median(firsts), Median(seconds)};
+    return {Median(firsts), Median(seconds), Median(ratios)};
 }

@@ -10,7 +10,9 @@ public:
     struct Medians {
         double first;
         double second;
-        double Ratio() const { return first / second; }
+        // The median of the rounds' own ratios: each pair was measured back to back, so a
+        // change in the machine's speed between rounds cancels out.
+        double ratio;
     };
 
     // Seconds taken by one run of `work`.
@@ -18,5 +20,6 @@ public:
     static double Median(std::vector<double> values);
     // Runs both measurements once unmeasured, then `rounds` times each, alternating which
     // of the two goes first, so that a slow spell of the machine falls on both alike.
+    // Answers the medians of each side and of the rounds' ratios.
     static Medians Interleaved(int rounds, const std::function<double()>& first, const std::function<double()>& second);
 };

@@ -54,8 +54,8 @@ std::vector<std::string> MemoryBench::Run() const
     demo.MakeCurrent();
     const Measure::Medians m = Measure::Interleaved(
         rounds_, [this] { return ChildResident("main"); }, [this] { return ChildResident("bare"); });
-    return {wxString::Format("memory: resident size after start-up, main window / bare frame = %.3f (%.0f kB / %.0f "
-                             "kB, medians of %d processes each)",
-                             m.Ratio(), m.first, m.second, rounds_)
+    return {wxString::Format("memory: resident size after start-up, main window / bare frame = %.3f (medians %.0f kB / "
+                             "%.0f kB, %d processes each)",
+                             m.ratio, m.first, m.second, rounds_)
                 .utf8_string()};
 }

@@ -24,9 +24,9 @@ std::vector<std::string> RebuildBench::Run() const
     GuiSession::Dispose(frame);
 
     const TraceReplayer& calls = comparison.replayer();
-    return {wxString::Format("adapter list: RebuildBindingList / its library calls replayed = %.2f (per row %.0f us / "
-                             "%.0f us, %.1f library calls per row, %d bindings)",
-                             m.Ratio(), m.first * 1e6 / kBindings, m.second * 1e6 / kBindings,
-                             static_cast<double>(calls.callCount()) / kBindings, kBindings)
+    return {wxString::Format("adapter list: RebuildBindingList / its library calls replayed = %.2f (medians per row "
+                             "%.0f us / %.0f us, %d rounds; %d bindings, %.1f library calls per row)",
+                             m.ratio, m.first * 1e6 / kBindings, m.second * 1e6 / kBindings, rounds_, kBindings,
+                             static_cast<double>(calls.callCount()) / kBindings)
                 .utf8_string()};
 }

@@ -26,9 +26,9 @@ std::vector<std::string> RefreshBench::Run() const
     const TraceReplayer& calls = comparison.replayer();
     const double perDevice = static_cast<double>(calls.callCount()) / kDevices;
     return {
-        wxString::Format("device refresh: RefreshConnectedDevices / its library calls replayed = %.2f (%.2f ms / %.2f "
-                         "ms, %d devices behind %d adapters)",
-                         m.Ratio(), m.first * 1e3, m.second * 1e3, kDevices, kAdapters)
+        wxString::Format("device refresh: RefreshConnectedDevices / its library calls replayed = %.2f (medians %.2f ms "
+                         "/ %.2f ms, %d rounds; %d devices behind %d adapters)",
+                         m.ratio, m.first * 1e3, m.second * 1e3, rounds_, kDevices, kAdapters)
             .utf8_string(),
         wxString::Format("device refresh: library calls per device = %.2f (%zu calls: %zu device-manager, %zu "
                          "transport-layer)",

@@ -33,7 +33,7 @@ std::vector<std::string> StartupBench::Run() const
     const Measure::Medians m = Measure::Interleaved(
         rounds_, [] { return StartUp([] { return GuiSession::NewMainFrame(); }); },
         [] { return StartUp([] { return new BareFrame(ProductInfo::Title()); }); });
-    return {wxString::Format("start-up: main window / bare frame = %.2f (%.1f ms / %.1f ms, medians of %d rounds)",
-                             m.Ratio(), m.first * 1e3, m.second * 1e3, rounds_)
+    return {wxString::Format("start-up: main window / bare frame = %.2f (medians %.1f ms / %.1f ms, %d rounds)", m.ratio,
+                             m.first * 1e3, m.second * 1e3, rounds_)
                 .utf8_string()};
 }

@@ -22,7 +22,7 @@ namespace {
 
 // Rounds per figure: enough for a stable median on a shared machine, few enough that the
 // whole run takes a minute or two.
-const int kRounds = 15;
+const int kRounds = 31;
 const int kLogPanes = 5;
 const int kProcesses = 7;
 
