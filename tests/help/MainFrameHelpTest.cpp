@@ -2,6 +2,7 @@
 // post-install question, and the About box.
 #include "Expectations.h"
 #include "FrameHarness.h"
+#include "StartupTexts.h"
 #include "TempSystem.h"
 
 #include "app/ProductInfo.h"
@@ -52,12 +53,6 @@ private:
     std::vector<std::string>* texts_;
 };
 
-const char* const kQuestion =
-    "To ensure optimal performance of GigE Vision devices you should also configure your network adapters "
-    "appropriately. To get some hints how to do that press 'Yes'. To change network adapter settings according to the "
-    "hints presented please complete the systems boot sequence first by closing this application. You can get back to "
-    "the hints at any time by launching 'Kestrine' again. Select 'Help -> Display NIC Setup Hints' from the menu or by "
-    "pressing F8.";
 
 }  // namespace
 
@@ -87,7 +82,7 @@ TEST(MainFrameHelp, PostInstallYesRunsTheTourAndNoDoesNot)
     std::string title;
     wxTEST_DIALOG(FrameHarness harness({"kestrine", "postinstallmessage"}),
                   wxExpectModal<wxMessageDialog>(wxID_OK),
-                  ExpectMessage("Network Interface Card Setup", kQuestion, wxYES_NO, wxID_YES), ExpectHintPage(&title));
+                  ExpectMessage("Network Interface Card Setup", StartupTexts::kQuestion, wxYES_NO, wxID_YES), ExpectHintPage(&title));
     EXPECT_EQ("NIC(Network Interface Controller) Setup Hints(1/5)", title);
 }
 
