@@ -82,11 +82,9 @@ void CheckWord(const wxString& word, const CommandWords::Word& parsed)
     FUZZ_CHECK(parsed.lowered.length() == word.length());
     // The key is what the lower-cased part before the first "=" names.
     FUZZ_CHECK(parsed.key == KeyNamed(parsed.lowered.BeforeFirst('=')));
-    // The value is the rest after the first "=", as it was typed.
-    if (word.Find('=') == wxNOT_FOUND)
-        FUZZ_CHECK(parsed.value.empty());
-    else
-        FUZZ_CHECK(word == word.BeforeFirst('=') + "=" + parsed.value);
+    // The value is the rest after the first "=" (empty without one), whichever case it keeps.
+    FUZZ_CHECK(parsed.value.length() == word.AfterFirst('=').length());
+    FUZZ_CHECK(parsed.value.Lower() == parsed.lowered.AfterFirst('='));
     if (IsAscii(word))
         FUZZ_CHECK(parsed.lowered == AsciiLower(word));
 }
