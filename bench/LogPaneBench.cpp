@@ -63,7 +63,7 @@ std::vector<std::string> LogPaneBench::Run() const
         lasts.push_back(blocks.back());
         ratios.push_back(blocks.back() / blocks.front());
     }
-    // The second block is given too: the first fills a pane that does not scroll yet.
+    // The second block is shown too, so that a first block out of line with the rest shows.
     return {wxString::Format("log pane: last 1,000 / first 1,000 of 20,000 appended lines = %.2f (last %.1f ms, first "
                              "%.1f ms, second %.1f ms; medians of %d panes)",
                              Measure::Median(ratios), Measure::Median(lasts) * 1e3, Measure::Median(firsts) * 1e3,
