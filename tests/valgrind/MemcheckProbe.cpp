@@ -1,18 +1,41 @@
-// A program with one leak and one read past the end of a heap block, so that the memcheck
-// test can show that both are caught and laid at the project's door.
+// A toolkit program with one leak and one read past the end of a heap block, both made in an
+// event handler, with the toolkit's main loop and the GUI stack below it as in the program.
+// The memcheck test shows with it that both are caught and laid at the project's door
+// while the GUI stack's own findings are not.
+#include <wx/app.h>
+
 #include <cstdlib>
 #include <cstring>
 
-char* volatile lastBlock;
+namespace {
 
-int main(int argc, char**)
+char* volatile lastBlock;
+volatile int blockSize = 8;
+
+void MakeFaults()
 {
     lastBlock = static_cast<char*>(std::malloc(24));
     lastBlock = nullptr;  // the block is lost
 
-    char* block = static_cast<char*>(std::malloc(8));
-    std::memset(block, 1, 8);
-    const volatile char past = block[7 + argc];  // one byte past the end: argc is 1
+    char* block = static_cast<char*>(std::malloc(blockSize));
+    std::memset(block, 1, blockSize);
+    const volatile char past = block[blockSize];  // one byte past the end
+    static_cast<void>(past);
     std::free(block);
-    return past == 1 ? 0 : 0;
 }
+
+}  // namespace
+
+class MemcheckProbe : public wxApp {
+public:
+    bool OnInit() override
+    {
+        CallAfter([this] {
+            MakeFaults();
+            ExitMainLoop();
+        });
+        return true;
+    }
+};
+
+wxIMPLEMENT_APP(MemcheckProbe);
