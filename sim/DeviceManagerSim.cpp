@@ -65,6 +65,11 @@ std::optional<int32_t> DeviceManagerSim::fault(const char* function) const
     return system_ ? system_->fault(function) : std::nullopt;
 }
 
+bool DeviceManagerSim::quirk(const char* name) const
+{
+    return system_ && system_->quirk(name);
+}
+
 std::optional<int32_t> DeviceManagerSim::load(const char* function)
 {
     SimSystem system = SimSystem::Open();
@@ -138,7 +143,7 @@ int32_t DeviceManagerSim::findDevice(int32_t* device, int32_t searchMode, const 
     const std::string search(searchString);
     for (size_t i = 0, matched = 0; i < tree_.deviceCount(); ++i) {
         if (Matches(search, wildcard, tree_.serial(i)) && matched++ == index) {
-            *device = tree_.device(i);
+            *device = tree_.device(i) + (quirk("foreignHandles") ? kForeignHandleOffset : 0);
             return 0;
         }
     }
@@ -218,7 +223,7 @@ int32_t DeviceManagerSim::translationDict(int32_t handle, char** texts, size_t b
     for (uint32_t i = 0; i < count; ++i) {
         if (!texts[i])
             return kInvalidParameter;
-        if ((*node->dictionary)[i].first.size() >= bufferSize)
+        if ((*node->dictionary)[i].first.size() >= bufferSize || quirk("growingBuffers"))
             return kBufferTooSmall;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -291,7 +296,7 @@ int32_t DeviceManagerSim::readPropertyString(int32_t handle, char* buffer, uint6
     const auto text = propertyText(*node, index);
     if (!text)
         return kValueIndexOutOfBounds;
-    const uint64_t needed = text->size() + 1;
+    const uint64_t needed = quirk("growingBuffers") ? *size * 2 + 1 : text->size() + 1;
     const bool fits = buffer && *size >= needed;
     if (fits)
         std::memcpy(buffer, text->c_str(), needed);

@@ -43,6 +43,9 @@ public:
     static constexpr int32_t kBufferTooSmall = -2031;
     static constexpr int32_t kNotInitialised = -2101;
     static constexpr int32_t kNoSuchDevice = -2102;
+    // Added to a device's handle by the "foreignHandles" quirk: no handle the library issues
+    // lies that high.
+    static constexpr int32_t kForeignHandleOffset = 0x40000000;
 
     static DeviceManagerSim& Instance();
 
@@ -63,6 +66,10 @@ public:
 
 private:
     std::optional<int32_t> fault(const char* function) const;
+    // Misbehaviours of the "quirks" map: "growingBuffers" (every buffer is too small, and the
+    // size asked for keeps growing) and "foreignHandles" (devices found under handles the
+    // library never issued).
+    bool quirk(const char* name) const;
     // Reads the file afresh for `function`; answers the function's injected fault, if any.
     std::optional<int32_t> load(const char* function);
     // The node of a handle for one call: the call's injected fault, or an unknown handle,

@@ -22,14 +22,18 @@ bool IsFile(const char* path)
 }
 
 // The size in/out protocol: a null buffer learns the size needed (NUL included); a buffer
-// too small learns it too and gets the buffer-too-small code. With the quirk
-// "unterminatedTexts" the library leaves the NUL out of both the size and the text.
+// too small learns it too and gets the buffer-too-small code. Quirks: "unterminatedTexts"
+// leaves the NUL out of both the size and the text; "growingSizes" asks for more at every
+// call, so that no buffer ever fits.
 int32_t CopyText(const SimSystem& system, const std::string& text, void* buffer, size_t* size)
 {
-    const size_t needed = text.size() + (system.quirk("unterminatedTexts") ? 0 : 1);
+    static size_t growth = 0;
+    growth = system.quirk("growingSizes") ? growth + 64 : 0;
+    const size_t written = text.size() + (system.quirk("unterminatedTexts") ? 0 : 1);
+    const size_t needed = written + growth;
     const bool fits = buffer && *size >= needed;
     if (fits)
-        std::memcpy(buffer, text.c_str(), needed);
+        std::memcpy(buffer, text.c_str(), written);
     const bool tooSmall = buffer && !fits;
     *size = needed;
     return tooSmall ? GC_ERR_BUFFER_TOO_SMALL : GC_ERR_SUCCESS;
