@@ -22,6 +22,11 @@ cmake --build "$folder" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 isolate=()
 unshare -n true 2>/dev/null && isolate=(unshare -n)
 
+# The targets' scratch files, in memory where there is some; the fuzzing engine ends
+# without cleaning up after them.
+scratch=$(mktemp -d /dev/shm/kestrine-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
 rm -rf "$folder/findings"
 mkdir -p "$folder/findings"
 status=0
@@ -31,7 +36,7 @@ for target in "${targets[@]}"; do
   echo "== fuzz_$target for ${seconds}s"
   # -timeout: one input that runs this long is a hang; -rss_limit_mb also bounds any one
   # allocation. The first corpus folder receives new inputs, the seeds are read only.
-  if ! "${isolate[@]}" "$folder/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  if ! TMPDIR="$scratch" "${isolate[@]}" "$folder/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
       -print_final_stats=1 -artifact_prefix="$folder/findings/$target-" \
       "$corpus" "tests/fuzz/corpus/$target" 2>"$folder/fuzz_$target.log"; then
     tail -n 60 "$folder/fuzz_$target.log"

@@ -10,10 +10,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// TMPDIR when it is set (the fuzzing engine ends without running destructors, so the
+// script that runs it gives it a folder to clear afterwards), else memory.
 fs::path TemporaryRoot()
 {
     std::error_code ignored;
-    return fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const char* named = std::getenv("TMPDIR");
+    return !(named && *named) && fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
 }  // namespace

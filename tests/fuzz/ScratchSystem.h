@@ -2,9 +2,9 @@
 
 #include <string>
 
-// The folder a fuzz target keeps its simulated system file in for the whole run, in memory
-// where the machine offers it (the libraries sync every write). QVSIM_SYSTEM names the file
-// and the call trace stays off.
+// The folder a fuzz target keeps its simulated system file in for the whole run: below
+// TMPDIR if set, else in memory where the machine offers it (the libraries sync every
+// write). QVSIM_SYSTEM names the file and the call trace stays off.
 class ScratchSystem {
 public:
     ScratchSystem();
