@@ -1,9 +1,9 @@
 // The simulated system file, as a tester or a broken disk may leave it: any bytes at all.
 // Each input is written as the file; then the loader reads it and both stand-in libraries
 // are driven over it the way the program drives them (except in host mode, which reaches
-// the machine's network). Whatever the file holds, nothing
-// may crash or throw out of a library, a file the loader refuses must stay as it was, and
-// a file it accepts must still be accepted after the libraries have written it.
+// the machine's network). Whatever the file holds, nothing may crash or throw out of a
+// library, a file the loader refuses must stay as it was, and a file it accepts must still
+// be accepted after the libraries have written it.
 #include "FuzzCheck.h"
 #include "ScratchSystem.h"
 
