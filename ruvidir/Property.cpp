@@ -3,6 +3,7 @@
 #include "ExceptionThrower.h"
 #include "LibraryText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -12,6 +13,8 @@ namespace {
 
 // Each round of a translation dictionary that did not fit offers buffers this much larger.
 const size_t kDictGrowth = 6;
+// All buffers of one round together stay below this.
+const size_t kMaxDictionaryBytes = 256 * 1024 * 1024;
 
 // One text buffer per dictionary entry, each starting empty.
 class TextBuffers {
@@ -66,7 +69,12 @@ std::vector<std::pair<std::string, int32_t>> Property::translationDict() const
 {
     const uint32_t count = dictSize();
     std::vector<int32_t> values(count);
-    for (size_t size = LibraryText::kFirstBufferSize; size <= LibraryText::kMaxBufferSize; size *= kDictGrowth) {
+    // Every entry gets a buffer of the round's size: besides each buffer, the whole round is
+    // bounded, so that a count the library makes up cannot ask for more memory than exists.
+    const auto fits = [count](size_t size) {
+        return size <= LibraryText::kMaxBufferSize && size * std::max<size_t>(count, 1) <= kMaxDictionaryBytes;
+    };
+    for (size_t size = LibraryText::kFirstBufferSize; fits(size); size *= kDictGrowth) {
         TextBuffers texts(count, size);
         const int32_t result = DMR_GetTranslationDict(handle(), texts.pointers(), size, values.data(), count);
         if (result == kInputBufferTooSmall)

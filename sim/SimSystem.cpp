@@ -219,7 +219,14 @@ bool SimSystem::save()
     if (!ok())
         return false;
     const std::string temporary = path_ + ".tmp." + std::to_string(::getpid());
-    const std::string text = data_.dump(2) + "\n";
+    std::string text;
+    try {
+        text = data_.dump(2) + "\n";
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // A text handed in by a caller that is no valid UTF-8 cannot be written as JSON.
+        problem_ = "simulated system file '" + path_ + "' cannot be written: " + e.what();
+        return false;
+    }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool written = fd >= 0;
     for (size_t done = 0; written && done < text.size();) {

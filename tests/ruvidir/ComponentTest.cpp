@@ -192,6 +192,18 @@ TEST_F(ComponentTest, TranslationDictRetriesStopAt16MiB)
               fake->callsOf("DMR_GetTranslationDict"));
 }
 
+TEST_F(ComponentTest, TranslationDictOfACountTooLargeForMemoryIsRefusedWithoutAsking)
+{
+    // 40,000 entries of 8192 bytes each would already take more than the 256 MiB a round
+    // may use.
+    fake->component(guid).dictionary = Dict(40000, {"{A}", 1});
+    Dict out;
+    const Caught e = CatchFrom([&] { guidProperty().getTranslationDict(out); });
+    EXPECT_EQ(std::type_index(typeid(EInputBufferTooSmall)), e.type);
+    EXPECT_EQ("qvPELLIX::ruvidir::EnumPropertyI<int>::getTranslationDict (line: 3247)", e.origin);
+    EXPECT_TRUE(fake->callsOf("DMR_GetTranslationDict").empty());
+}
+
 TEST_F(ComponentTest, TranslationDictFailuresKeepOutAndNameTheirOrigin)
 {
     fake->component(guid).dictionary = {{"{A}", 1}};

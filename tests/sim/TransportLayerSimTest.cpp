@@ -220,3 +220,12 @@ TEST_F(TransportLayerSim, TraceShowsEachCallWithItsArgumentsAndResult)
               }),
               system.Trace());
 }
+
+TEST_F(TransportLayerSim, APathThatIsNoValidUtf8FailsTheInstallAndLeavesTheFile)
+{
+    const std::string main = system.MakeFile("drv/\xff\xfeqvgigecapture.inf");
+    const std::string before = system.ReadText();
+    EXPECT_EQ(GC_ERR_IO, library.installDriver(main.c_str(), nullptr, 0, 0, 0));
+    EXPECT_NE(std::string::npos, LastError().find("cannot be written")) << LastError();
+    EXPECT_EQ(before, system.ReadText());
+}
