@@ -4,6 +4,7 @@
 #include "app/WindowGeometry.h"
 #include "app/WindowIds.h"
 #include "resources/AdapterIcons.h"
+#include "resources/AppIcon.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -15,6 +16,7 @@ BareFrame::BareFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     CreateMenus();
+    SetIcon(AppIcon::Get());
     adapterImageList.Create(16, 16, true);
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());

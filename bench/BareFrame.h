@@ -3,7 +3,7 @@
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 
-// The reference for the main window's start-up: a frame with the same menus, widgets,
+// The reference for the main window's start-up: a frame with the same menus, icon, widgets,
 // sizers and stored geometry as the main window, but which calls neither library and so
 // shows no adapters and no log lines.
 class BareFrame : public wxFrame {
