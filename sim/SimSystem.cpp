@@ -182,6 +182,17 @@ bool SimSystem::load()
     }
     std::stringstream text;
     text << in.rdbuf();
+    // The libraries open the file at nearly every call; parsing and checking it costs far
+    // more than reading it, so a text seen last time is taken as it was checked then.
+    static struct {
+        std::string path;
+        std::string text;
+        Json document;
+    } lastLoaded;
+    if (lastLoaded.path == path_ && lastLoaded.text == text.str()) {
+        data_ = lastLoaded.document;
+        return true;
+    }
     // Taken only when it has the right shape: the faults and quirks of a refused document
     // must not be acted on.
     Json document;
@@ -196,6 +207,7 @@ bool SimSystem::load()
         return false;
     }
     AddMissingParts(document);
+    lastLoaded = {path_, text.str(), document};
     data_ = std::move(document);
     return true;
 }

@@ -12,6 +12,20 @@
 ProcessResult Process::Run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                            int timeoutMs)
 {
+    // A test display busy with many clients at once now and then refuses a connection; the
+    // program then never started, so the run is made again.
+    ProcessResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        result = RunOnce(argv, env, timeoutMs);
+        if (result.output.find("Unable to initialize GTK+") == std::string::npos)
+            break;
+    }
+    return result;
+}
+
+ProcessResult Process::RunOnce(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                               int timeoutMs)
+{
     int pipeFds[2];
     ProcessResult result;
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)

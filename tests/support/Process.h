@@ -16,4 +16,8 @@ class Process {
 public:
     static ProcessResult Run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
                              int timeoutMs = 20000);
+
+private:
+    static ProcessResult RunOnce(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                                 int timeoutMs);
 };
