@@ -168,8 +168,9 @@ int32_t DeviceManagerSim::rescanDevices()
         return kNotInitialised;
     if (const auto code = load("DMR_RescanDevices"))
         return *code;
-    if (system_ && tree_.update(system_->data().value("devices", nlohmann::ordered_json::array()),
-                                DiscoverCameras(system_->data())))
+    const SimSystem* system = system_ ? &*system_ : nullptr;  // read only: no copy of the document
+    if (system && tree_.update(system->data().value("devices", nlohmann::ordered_json::array()),
+                               DiscoverCameras(system->data())))
         ++counter_;
     return 0;
 }

@@ -135,6 +135,21 @@ void AddMissingParts(Json& doc)
         doc["adapters"] = Json::array();
 }
 
+// The document parsed last and the text it came from. Reading the file on every call is
+// cheap, parsing and checking it is not: a text seen before is not parsed again. Comparing
+// the text rather than time stamps also catches a rewrite within one tick of the clock.
+struct ParsedFile {
+    std::string path;
+    std::string text;
+    std::shared_ptr<Json> document;
+};
+
+ParsedFile& LastParsed()
+{
+    static ParsedFile last;
+    return last;
+}
+
 }  // namespace
 
 std::string SimSystem::Path()
@@ -165,7 +180,7 @@ SimSystem SimSystem::Open()
 
 bool SimSystem::createFromDemo()
 {
-    data_ = nlohmann::ordered_json::parse(DemoSystem::Json());
+    data_ = std::make_shared<Json>(Json::parse(DemoSystem::Json()));
     if (!MakeFolders(ParentOf(path_))) {
         problem_ = "simulated system file '" + path_ + "' cannot be created: " + std::strerror(errno);
         return false;
@@ -180,24 +195,21 @@ bool SimSystem::load()
         problem_ = "simulated system file '" + path_ + "' cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream stream;
+    stream << in.rdbuf();
+    const std::string text = stream.str();
     // The libraries open the file at nearly every call; parsing and checking it costs far
-    // more than reading it, so a text seen last time is taken as it was checked then.
-    static struct {
-        std::string path;
-        std::string text;
-        Json document;
-    } lastLoaded;
-    if (lastLoaded.path == path_ && lastLoaded.text == text.str()) {
-        data_ = lastLoaded.document;
+    // more than reading it, so a text seen last time shares the document checked then.
+    ParsedFile& last = LastParsed();
+    if (last.document && last.path == path_ && last.text == text) {
+        data_ = last.document;
         return true;
     }
     // Taken only when it has the right shape: the faults and quirks of a refused document
     // must not be acted on.
     Json document;
     try {
-        document = Json::parse(text.str());
+        document = Json::parse(text);
     } catch (const Json::exception& e) {
         problem_ = "simulated system file '" + path_ + "' is malformed: " + e.what();
         return false;
@@ -207,23 +219,31 @@ bool SimSystem::load()
         return false;
     }
     AddMissingParts(document);
-    lastLoaded = {path_, text.str(), document};
-    data_ = std::move(document);
+    data_ = std::make_shared<Json>(std::move(document));
+    last = {path_, text, data_};
     return true;
+}
+
+nlohmann::ordered_json& SimSystem::data()
+{
+    // Shared with the last parse until a caller changes it.
+    if (data_.use_count() > 1)
+        data_ = std::make_shared<Json>(*data_);
+    return *data_;
 }
 
 std::optional<int32_t> SimSystem::fault(const std::string& function) const
 {
-    const auto faults = data_.find("faults");
-    if (faults == data_.end() || !faults->contains(function))
+    const auto faults = data_->find("faults");
+    if (faults == data_->end() || !faults->contains(function))
         return std::nullopt;
     return (*faults)[function].get<int32_t>();
 }
 
 bool SimSystem::quirk(const std::string& name) const
 {
-    const auto quirks = data_.find("quirks");
-    return quirks != data_.end() && quirks->value(name, false);
+    const auto quirks = data_->find("quirks");
+    return quirks != data_->end() && quirks->value(name, false);
 }
 
 bool SimSystem::save()
@@ -233,7 +253,7 @@ bool SimSystem::save()
     const std::string temporary = path_ + ".tmp." + std::to_string(::getpid());
     std::string text;
     try {
-        text = data_.dump(2) + "\n";
+        text = data_->dump(2) + "\n";
     } catch (const nlohmann::ordered_json::exception& e) {
         // A text handed in by a caller that is no valid UTF-8 cannot be written as JSON.
         problem_ = "simulated system file '" + path_ + "' cannot be written: " + e.what();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,10 @@ public:
     const std::string& problem() const { return problem_; }
     const std::string& path() const { return path_; }
 
-    nlohmann::ordered_json& data() { return data_; }
-    const nlohmann::ordered_json& data() const { return data_; }
+    // Read through a const object, the document is the one parsed last, shared by every
+    // call that found the file's text unchanged; the first write access takes a copy.
+    nlohmann::ordered_json& data();
+    const nlohmann::ordered_json& data() const { return *data_; }
 
     // The result code injected for an exported function, if the "faults" map names it.
     std::optional<int32_t> fault(const std::string& function) const;
@@ -44,5 +47,5 @@ private:
 
     std::string path_;
     std::string problem_;
-    nlohmann::ordered_json data_;
+    std::shared_ptr<nlohmann::ordered_json> data_ = std::make_shared<nlohmann::ordered_json>();
 };

@@ -6,6 +6,7 @@
 #include "../driver/TransportLayerApi.h"
 
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -88,13 +89,19 @@ int32_t TransportLayerSim::checkDriverName(const char* driverName)
     return GC_ERR_SUCCESS;
 }
 
-nlohmann::ordered_json* TransportLayerSim::findAdapter(SimSystem& system, const std::string& guid)
+const nlohmann::ordered_json* TransportLayerSim::findAdapter(const SimSystem& system, const std::string& guid)
 {
-    for (auto& adapter : system.data()["adapters"]) {
+    for (const auto& adapter : system.data()["adapters"]) {
         if (adapter.value("guid", "") == guid)
             return &adapter;
     }
     return nullptr;
+}
+
+nlohmann::ordered_json* TransportLayerSim::findAdapter(SimSystem& system, const std::string& guid)
+{
+    system.data();  // the document's own copy, before pointing into it for a change
+    return const_cast<nlohmann::ordered_json*>(findAdapter(std::as_const(system), guid));
 }
 
 int32_t TransportLayerSim::findBinding(uint64_t binding, const Binding*& found)
@@ -166,7 +173,7 @@ int32_t TransportLayerSim::removeDriver(const char* driverName)
 int32_t TransportLayerSim::isDriverInstalled(const char* driverName, uint8_t* installed)
 {
     int32_t result = GC_ERR_SUCCESS;
-    auto system = open("TLIQV_IsDriverInstalled", result);
+    const auto system = open("TLIQV_IsDriverInstalled", result);
     if (!system)
         return result;
     if (!driverName || !installed)
@@ -179,7 +186,7 @@ int32_t TransportLayerSim::isDriverInstalled(const char* driverName, uint8_t* in
 int32_t TransportLayerSim::createBindingList(const char* driverName, uint64_t* count)
 {
     int32_t result = GC_ERR_SUCCESS;
-    auto system = open("TLIQV_CreateBindingList", result);
+    const auto system = open("TLIQV_CreateBindingList", result);
     if (!system)
         return result;
     if (const int32_t nameResult = checkDriverName(driverName); nameResult != GC_ERR_SUCCESS)
@@ -213,7 +220,7 @@ int32_t TransportLayerSim::deleteBindingList()
 int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, void* buffer, size_t* size)
 {
     int32_t result = GC_ERR_SUCCESS;
-    auto system = open("TLIQV_QueryBindingInfo", result);
+    const auto system = open("TLIQV_QueryBindingInfo", result);
     if (!system)
         return result;
     if (!size)

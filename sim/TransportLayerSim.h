@@ -43,6 +43,7 @@ private:
     int32_t checkDriverName(const char* driverName);
     int32_t findBinding(uint64_t binding, const Binding*& found);
     static nlohmann::ordered_json* findAdapter(SimSystem& system, const std::string& guid);
+    static const nlohmann::ordered_json* findAdapter(const SimSystem& system, const std::string& guid);
 
     std::optional<std::vector<Binding>> bindings_;
     int32_t lastCode_ = 0;
