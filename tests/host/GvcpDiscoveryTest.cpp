@@ -3,16 +3,11 @@
 // by a responder of the test on loopback.
 #include "GvcpTestPackets.h"
 #include "HostTestSupport.h"
-#include "TempSystem.h"
 
-#include "DemoSystem.h"
 #include "GvcpAck.h"
 #include "GvcpDiscovery.h"
-#include "HostConfig.h"
 #include "HostInterfaces.h"
-#include "InterfaceGuid.h"
 
-#include "driver/TransportLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +16,10 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <regex>
-#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
-#include <linux/if_packet.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>

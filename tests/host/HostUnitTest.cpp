@@ -1,12 +1,9 @@
 // Host mode of the stand-in SDK without a camera: interface GUIDs, the interface list, the
 // "host" settings and the transport-layer library's bindings in host mode.
-#include "GvcpTestPackets.h"
 #include "HostTestSupport.h"
 #include "TempSystem.h"
 
 #include "DemoSystem.h"
-#include "GvcpAck.h"
-#include "GvcpDiscovery.h"
 #include "HostConfig.h"
 #include "HostInterfaces.h"
 #include "InterfaceGuid.h"
@@ -15,28 +12,22 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <regex>
 #include <set>
-#include <thread>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
-using GvcpTestPackets::Ack;
-using GvcpTestPackets::AckFields;
 
 namespace {
 
