@@ -7,6 +7,7 @@
 #include "../resources/AppIcon.h"
 #include "CommandWords.h"
 #include "LogStyle.h"
+#include "MainWindowWidgets.h"
 #include "ProductInfo.h"
 #include "WindowGeometry.h"
 #include "WindowIds.h"
@@ -62,21 +63,28 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                      int count)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
-    CreateMenus();
+    MainWindowWidgets::CreateMenus(*this);
+    miInstallDriver = GetMenuBar()->FindItem(ID_INSTALL_DRIVER);
+    miRemoveDriver = GetMenuBar()->FindItem(ID_REMOVE_DRIVER);
     SetIcon(AppIcon::Get());
     adapterImageList.Create(16, 16, true);
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());
-    wxPanel* panel = CreateWidgets();
+    const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, this);
+    adapterList = widgets.adapterList;
+    logCtrl = widgets.logCtrl;
+    btnInstallDriver = widgets.btnInstallDriver;
+    btnRemoveDriver = widgets.btnRemoveDriver;
+    btnDone = widgets.btnDone;
     // Held until the panel takes it, so that an error during start-up does not leak it.
-    std::unique_ptr<wxSizer> mainColumn(CreateSizers());
+    std::unique_ptr<wxSizer> mainColumn = widgets.CreateSizers();
     if (const wxString failure = LoadTransportLayerLib(); !failure.empty())
         AppendToLog(failure, LogStyle::Normal());
     ResolveTransportLayer();
     AppendOpeningLines();
     RefreshConnectedDevices();
     SetSizeHints(800, 480);
-    panel->SetSizer(mainColumn.release());
+    widgets.panel->SetSizer(mainColumn.release());
     const CommandWords commandWords(words, count);
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
@@ -99,84 +107,6 @@ wxRect MainFrame::ReadWindowGeometry(const wxRect& defaults, const wxString& gro
 void MainFrame::SaveWindowGeometry(const wxString& group)
 {
     WindowGeometry(group).Save(*this);
-}
-
-void MainFrame::CreateMenus()
-{
-    auto* actionMenu = new wxMenu;
-    actionMenu->Append(ID_UPDATE_DEVICE_LIST, "&Update Device List\tF5", wxEmptyString);
-    actionMenu->AppendSeparator();
-    miInstallDriver = actionMenu->Append(ID_INSTALL_DRIVER, "&Install Driver\tCTRL+I", wxEmptyString);
-    miRemoveDriver = actionMenu->Append(ID_REMOVE_DRIVER, "&Remove Driver\tCTRL+R", wxEmptyString);
-    actionMenu->AppendSeparator();
-    actionMenu->Append(ID_EXIT, "E&xit\tALT+X", wxEmptyString);
-
-    auto* helpMenu = new wxMenu;
-    helpMenu->Append(ID_DISPLAY_NIC_SETUP_HINTS, "Display NIC Setup Hints\tF8", wxEmptyString);
-    helpMenu->Append(ID_NETWORK_SETUP_DOCUMENTATION, "Online Documentation About Network Setup...\tF9", wxEmptyString);
-    helpMenu->AppendSeparator();
-    helpMenu->Append(ID_ONLINE_DOCUMENTATION, "Online Documentation...\tF12", wxEmptyString);
-    helpMenu->Append(ID_ABOUT, "About Kestrine\tF1", wxEmptyString);
-
-    auto* menuBar = new wxMenuBar;
-    menuBar->Append(actionMenu, "&Action");
-    menuBar->Append(helpMenu, "&Help");
-    SetMenuBar(menuBar);
-}
-
-wxPanel* MainFrame::CreateWidgets()
-{
-    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    adapterList = new AdapterListCtrl(panel, ID_ADAPTER_LIST, wxDefaultPosition, wxDefaultSize,
-                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER, this);
-    adapterList->InsertColumn(0, "Adapter Name", wxLIST_FORMAT_LEFT, 360);
-    adapterList->InsertColumn(1, "Filter Driver Status", wxLIST_FORMAT_LEFT, 120);
-    adapterList->InsertColumn(2, "Connected Devices", wxLIST_FORMAT_LEFT, 320);
-    adapterList->SetImageList(&adapterImageList, wxIMAGE_LIST_NORMAL);
-    adapterList->SetImageList(&adapterImageList, wxIMAGE_LIST_SMALL);
-    adapterList->SetImageList(&adapterImageList, wxIMAGE_LIST_STATE);
-
-    logCtrl = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH | wxSUNKEN_BORDER, wxDefaultValidator, "text");
-
-    const struct {
-        wxButton*& button;
-        int id;
-        const char* label;
-        const char* tooltip;
-    } buttons[] = {
-        {btnInstallDriver, ID_BTN_INSTALL_DRIVER, "Install Driver",
-         "Will install the filter driver for all detected network adapters"},
-        {btnRemoveDriver, ID_BTN_REMOVE_DRIVER, "Remove Driver",
-         "Will remove the filter driver from all detected network adapters"},
-        {btnDone, ID_BTN_DONE, "Done", "Will end the application"},
-    };
-    for (const auto& b : buttons) {
-        b.button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-        b.button->SetToolTip(b.tooltip);
-    }
-    return panel;
-}
-
-wxSizer* MainFrame::CreateSizers()
-{
-    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    buttonRow->Add(btnInstallDriver, 0, wxALL, 7);
-    buttonRow->Add(7, 7);
-    buttonRow->Add(btnRemoveDriver, 0, wxALL, 7);
-    buttonRow->AddStretchSpacer(100);
-    // The stretch spacer pushes Done to the right edge; the toolkit rejects a horizontal
-    // alignment flag inside a horizontal row.
-    buttonRow->Add(btnDone, 0, wxALL, 7);
-
-    auto* mainColumn = new wxBoxSizer(wxVERTICAL);
-    mainColumn->Add(5, 5);
-    mainColumn->Add(adapterList, 3, wxEXPAND);
-    mainColumn->Add(3, 3);
-    mainColumn->Add(logCtrl, 3, wxEXPAND);
-    mainColumn->Add(3, 3);
-    mainColumn->Add(buttonRow, 0, wxEXPAND);
-    return mainColumn;
 }
 
 void MainFrame::ResolveTransportLayer()

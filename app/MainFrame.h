@@ -50,9 +50,6 @@ public:
     void ShowNICSetupHints();
 
 private:
-    void CreateMenus();
-    wxPanel* CreateWidgets();
-    wxSizer* CreateSizers();
     void ResolveTransportLayer();
     void AppendOpeningLines();
     void AppendClosingLines(const wxString& processedLine);

@@ -11,8 +11,5 @@ public:
     explicit BareFrame(const wxString& title);
 
 private:
-    void CreateMenus();
-    wxSizer* CreateWidgets(wxWindow* panel);
-
     wxImageList adapterImageList;
 };
