@@ -1,4 +1,4 @@
-#include "AdapterDeviceMap.h"
+#include "adapters/AdapterDeviceMap.h"
 
 #include "ruvidir/ComponentLocator.h"
 #include "ruvidir/DeviceManager.h"

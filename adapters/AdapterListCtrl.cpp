@@ -1,7 +1,7 @@
-#include "AdapterListCtrl.h"
+#include "adapters/AdapterListCtrl.h"
 
-#include "../app/MainFrame.h"
-#include "../app/WindowIds.h"
+#include "app/MainFrame.h"
+#include "app/WindowIds.h"
 
 #include <wx/menu.h>
 

@@ -1,4 +1,4 @@
-#include "CommandWords.h"
+#include "app/CommandWords.h"
 
 namespace {
 

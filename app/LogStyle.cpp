@@ -1,4 +1,4 @@
-#include "LogStyle.h"
+#include "app/LogStyle.h"
 
 namespace {
 // Built before the application starts and kept for the whole process.

@@ -1,16 +1,16 @@
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
-#include "../adapters/AdapterListCtrl.h"
-#include "../help/AboutBox.h"
-#include "../help/OnlineDocumentation.h"
-#include "../resources/AdapterIcons.h"
-#include "../resources/AppIcon.h"
-#include "CommandWords.h"
-#include "LogStyle.h"
-#include "MainWindowWidgets.h"
-#include "ProductInfo.h"
-#include "WindowGeometry.h"
-#include "WindowIds.h"
+#include "adapters/AdapterListCtrl.h"
+#include "help/AboutBox.h"
+#include "help/OnlineDocumentation.h"
+#include "resources/AdapterIcons.h"
+#include "resources/AppIcon.h"
+#include "app/CommandWords.h"
+#include "app/LogStyle.h"
+#include "app/MainWindowWidgets.h"
+#include "product/ProductInfo.h"
+#include "app/WindowGeometry.h"
+#include "app/WindowIds.h"
 
 #include <wx/button.h>
 #include <wx/log.h>

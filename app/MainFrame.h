@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../adapters/AdapterDeviceMap.h"
-#include "../driver/TransportLayer.h"
-#include "../help/NICSetupHints.h"
-#include "../ruvidir/DeviceManager.h"
+#include "adapters/AdapterDeviceMap.h"
+#include "driver/TransportLayer.h"
+#include "help/NICSetupHints.h"
+#include "ruvidir/DeviceManager.h"
 
 #include <wx/frame.h>
 #include <wx/imaglist.h>

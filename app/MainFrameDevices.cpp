@@ -1,9 +1,9 @@
 // The main window's adapter list and the devices it shows behind each adapter.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
-#include "../adapters/AdapterListCtrl.h"
-#include "../ruvidir/PellixRuvidirException.h"
-#include "LogStyle.h"
+#include "adapters/AdapterListCtrl.h"
+#include "ruvidir/PellixRuvidirException.h"
+#include "app/LogStyle.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>

@@ -1,11 +1,11 @@
 // The main window's operations on the capture filter driver and its bindings.
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
-#include "../driver/BindingList.h"
-#include "../driver/CaptureDriver.h"
-#include "../driver/DriverSetupFolder.h"
-#include "LogStyle.h"
-#include "ProductInfo.h"
+#include "driver/BindingList.h"
+#include "driver/CaptureDriver.h"
+#include "driver/DriverSetupFolder.h"
+#include "app/LogStyle.h"
+#include "product/ProductInfo.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>

@@ -1,7 +1,7 @@
-#include "MainWindowWidgets.h"
+#include "app/MainWindowWidgets.h"
 
-#include "../adapters/AdapterListCtrl.h"
-#include "WindowIds.h"
+#include "adapters/AdapterListCtrl.h"
+#include "app/WindowIds.h"
 
 #include <wx/button.h>
 #include <wx/frame.h>

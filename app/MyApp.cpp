@@ -1,11 +1,11 @@
-#include "MyApp.h"
+#include "app/MyApp.h"
 
-#include "MainFrame.h"
-#include "ProductInfo.h"
+#include "app/MainFrame.h"
+#include "product/ProductInfo.h"
 
 bool MyApp::OnInit()
 {
-    auto* frame = new MainFrame(ProductInfo::Title(), wxDefaultPosition, wxDefaultSize, argv, argc);
+    auto* frame = new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, argv, argc);
     frame->Show(true);
     SetTopWindow(frame);
     return true;

@@ -1,4 +1,4 @@
-#include "WindowGeometry.h"
+#include "app/WindowGeometry.h"
 
 #include <wx/config.h>
 #include <wx/log.h>

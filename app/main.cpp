@@ -1,3 +1,3 @@
-#include "MyApp.h"
+#include "app/MyApp.h"
 
 wxIMPLEMENT_APP(MyApp);

@@ -1,4 +1,4 @@
-#include "BareFrame.h"
+#include "bench/BareFrame.h"
 
 #include "app/MainWindowWidgets.h"
 #include "app/WindowGeometry.h"

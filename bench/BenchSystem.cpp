@@ -1,6 +1,6 @@
-#include "BenchSystem.h"
+#include "bench/BenchSystem.h"
 
-#include "DemoSystem.h"
+#include "sim/DemoSystem.h"
 
 #include <cstdio>
 #include <cstdlib>

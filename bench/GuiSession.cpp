@@ -1,7 +1,7 @@
-#include "GuiSession.h"
+#include "bench/GuiSession.h"
 
 #include "app/MainFrame.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -35,7 +35,7 @@ GuiSession::~GuiSession()
 MainFrame* GuiSession::NewMainFrame()
 {
     const wxChar* const words[] = {wxT("kestrine")};
-    return new MainFrame(ProductInfo::Title(), wxDefaultPosition, wxDefaultSize, words, 1);
+    return new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, words, 1);
 }
 
 void GuiSession::RunUntilIdle()

@@ -1,8 +1,8 @@
-#include "LogPaneBench.h"
+#include "bench/LogPaneBench.h"
 
-#include "BenchSystem.h"
-#include "GuiSession.h"
-#include "Measure.h"
+#include "bench/BenchSystem.h"
+#include "bench/GuiSession.h"
+#include "bench/Measure.h"
 
 #include "app/LogStyle.h"
 #include "app/MainFrame.h"

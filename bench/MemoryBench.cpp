@@ -1,12 +1,12 @@
-#include "MemoryBench.h"
+#include "bench/MemoryBench.h"
 
-#include "BareFrame.h"
-#include "BenchSystem.h"
-#include "GuiSession.h"
-#include "Measure.h"
+#include "bench/BareFrame.h"
+#include "bench/BenchSystem.h"
+#include "bench/GuiSession.h"
+#include "bench/Measure.h"
 
 #include "app/MainFrame.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 
 #include <cstdio>
 #include <fstream>
@@ -28,7 +28,7 @@ long ResidentKilobytes()
 
 long MemoryBench::ResidentAfterStartUp(bool mainWindow)
 {
-    wxFrame* frame = mainWindow ? static_cast<wxFrame*>(GuiSession::NewMainFrame()) : new BareFrame(ProductInfo::Title());
+    wxFrame* frame = mainWindow ? static_cast<wxFrame*>(GuiSession::NewMainFrame()) : new BareFrame(ProductInfo::kTitle);
     GuiSession::ShowUntilIdle(*frame);
     const long kilobytes = ResidentKilobytes();
     GuiSession::Dispose(frame);

@@ -1,8 +1,8 @@
-#include "RebuildBench.h"
+#include "bench/RebuildBench.h"
 
-#include "BenchSystem.h"
-#include "GuiSession.h"
-#include "ReplayComparison.h"
+#include "bench/BenchSystem.h"
+#include "bench/GuiSession.h"
+#include "bench/ReplayComparison.h"
 
 #include "app/MainFrame.h"
 

@@ -1,8 +1,8 @@
-#include "RefreshBench.h"
+#include "bench/RefreshBench.h"
 
-#include "BenchSystem.h"
-#include "GuiSession.h"
-#include "ReplayComparison.h"
+#include "bench/BenchSystem.h"
+#include "bench/GuiSession.h"
+#include "bench/ReplayComparison.h"
 
 #include "app/MainFrame.h"
 

@@ -1,7 +1,7 @@
-#include "ReplayComparison.h"
+#include "bench/ReplayComparison.h"
 
-#include "BenchSystem.h"
-#include "GuiSession.h"
+#include "bench/BenchSystem.h"
+#include "bench/GuiSession.h"
 
 #include <cstdio>
 #include <map>

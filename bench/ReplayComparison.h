@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Measure.h"
-#include "TraceReplayer.h"
+#include "bench/Measure.h"
+#include "bench/TraceReplayer.h"
 
 #include <functional>
 #include <string>

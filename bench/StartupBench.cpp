@@ -1,12 +1,12 @@
-#include "StartupBench.h"
+#include "bench/StartupBench.h"
 
-#include "BareFrame.h"
-#include "BenchSystem.h"
-#include "GuiSession.h"
-#include "Measure.h"
+#include "bench/BareFrame.h"
+#include "bench/BenchSystem.h"
+#include "bench/GuiSession.h"
+#include "bench/Measure.h"
 
 #include "app/MainFrame.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::vector<std::string> StartupBench::Run() const
     demo.MakeCurrent();
     const Measure::Medians m = Measure::Interleaved(
         rounds_, [] { return StartUp([] { return GuiSession::NewMainFrame(); }); },
-        [] { return StartUp([] { return new BareFrame(ProductInfo::Title()); }); });
+        [] { return StartUp([] { return new BareFrame(ProductInfo::kTitle); }); });
     return {wxString::Format("start-up: main window / bare frame = %.2f (medians %.1f ms / %.1f ms, %d rounds)", m.ratio,
                              m.first * 1e3, m.second * 1e3, rounds_)
                 .utf8_string()};

@@ -1,4 +1,4 @@
-#include "TraceCall.h"
+#include "bench/TraceCall.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "TraceReplayer.h"
+#include "bench/TraceReplayer.h"
 
-#include "Measure.h"
-#include "TraceCall.h"
+#include "bench/Measure.h"
+#include "bench/TraceCall.h"
 
-#include "ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 #include "ruvidir/DuplicateText.h"
 
 #include <memory>

@@ -4,12 +4,12 @@
 //   kestrine_bench                    all benchmarks
 //   kestrine_bench --resident main    (child of the memory benchmark) resident size in kB
 //   kestrine_bench --resident bare
-#include "GuiSession.h"
-#include "LogPaneBench.h"
-#include "MemoryBench.h"
-#include "RebuildBench.h"
-#include "RefreshBench.h"
-#include "StartupBench.h"
+#include "bench/GuiSession.h"
+#include "bench/LogPaneBench.h"
+#include "bench/MemoryBench.h"
+#include "bench/RebuildBench.h"
+#include "bench/RefreshBench.h"
+#include "bench/StartupBench.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "BindingList.h"
+#include "driver/BindingList.h"
 
-#include "../app/ProductInfo.h"
+#include "product/ProductInfo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "CaptureDriver.h"
+#include "driver/CaptureDriver.h"
 
 #include <string>
 

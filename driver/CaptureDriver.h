@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransportLayer.h"
+#include "driver/TransportLayer.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "DriverSetupFolder.h"
+#include "driver/DriverSetupFolder.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

@@ -1,4 +1,4 @@
-#include "TransportLayer.h"
+#include "driver/TransportLayer.h"
 
 #include <wx/log.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransportLayerApi.h"
+#include "qvsdk/TransportLayerApi.h"
 
 #include <wx/dynlib.h>
 #include <wx/string.h>

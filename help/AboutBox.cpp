@@ -1,7 +1,7 @@
-#include "AboutBox.h"
+#include "help/AboutBox.h"
 
 #include "MakerAddresses.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 #include "resources/AppIcon.h"
 
 #include <wx/button.h>
@@ -64,7 +64,7 @@ void AboutBox::Show(wxWindow* parent)
                     wxDEFAULT_DIALOG_STYLE, "dialog");
     dialog.SetIcon(AppIcon::Get());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    AddLine(&dialog, sizer, ProductInfo::Title());
+    AddLine(&dialog, sizer, ProductInfo::kTitle);
     AddLine(&dialog, sizer, wxString::Format("Copyright (C) 2009-2025 %s", ProductInfo::kCompanyName));
     AddLine(&dialog, sizer, wxString::Format("Version %s", ProductInfo::kVersion));
     AddRow(&dialog, sizer, {{"Support contact: ", {}}, {MakerAddresses::kSupportMail, MakerAddresses::kSupportMail}});

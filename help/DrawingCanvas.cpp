@@ -1,4 +1,4 @@
-#include "DrawingCanvas.h"
+#include "help/DrawingCanvas.h"
 
 #include <wx/dcclient.h>
 

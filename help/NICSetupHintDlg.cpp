@@ -1,7 +1,7 @@
-#include "NICSetupHintDlg.h"
+#include "help/NICSetupHintDlg.h"
 
-#include "DrawingCanvas.h"
-#include "NICSetupHint.h"
+#include "help/DrawingCanvas.h"
+#include "help/NICSetupHint.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>

@@ -1,6 +1,6 @@
-#include "NICSetupHints.h"
+#include "help/NICSetupHints.h"
 
-#include "NICSetupHintDlg.h"
+#include "help/NICSetupHintDlg.h"
 #include "resources/HintImages.h"
 
 #include <wx/image.h>

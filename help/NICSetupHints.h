@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NICSetupHint.h"
+#include "help/NICSetupHint.h"
 
 #include <memory>
 #include <vector>

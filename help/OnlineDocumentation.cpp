@@ -1,4 +1,4 @@
-#include "OnlineDocumentation.h"
+#include "help/OnlineDocumentation.h"
 
 #include "MakerAddresses.h"
 

@@ -1,6 +1,6 @@
-#include "AdapterIcons.h"
+#include "resources/AdapterIcons.h"
 
-#include "AdapterIcons.xpm.inc"
+#include "resources/AdapterIcons.xpm.inc"
 
 wxBitmap AdapterIcons::FilterDisabled()
 {

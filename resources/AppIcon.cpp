@@ -1,6 +1,6 @@
-#include "AppIcon.h"
+#include "resources/AppIcon.h"
 
-#include "icons/kestrine-32.xpm"
+#include "resources/icons/kestrine-32.xpm"
 
 wxIcon AppIcon::Get()
 {

@@ -1,11 +1,11 @@
-#include "HintImages.h"
+#include "resources/HintImages.h"
 
 // Drawn by tools/make_help_images.py.
-#include "hints/interrupt_moderation.xpm"
-#include "hints/jumbo_packet.xpm"
-#include "hints/performance_buffers.xpm"
-#include "hints/performance_options.xpm"
-#include "hints/rss_queues.xpm"
+#include "resources/hints/interrupt_moderation.xpm"
+#include "resources/hints/jumbo_packet.xpm"
+#include "resources/hints/performance_buffers.xpm"
+#include "resources/hints/performance_options.xpm"
+#include "resources/hints/rss_queues.xpm"
 
 HintImages::XpmData HintImages::InterruptModeration()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorCodeTable.h"
+#include "ruvidir/ErrorCodeTable.h"
 
 #include <string>
 #include <typeinfo>

@@ -1,6 +1,6 @@
-#include "Component.h"
+#include "ruvidir/Component.h"
 
-#include "ExceptionThrower.h"
+#include "ruvidir/ExceptionThrower.h"
 
 namespace qvPELLIX::ruvidir {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ComponentAccess.h"
+#include "ruvidir/ComponentAccess.h"
 
 namespace qvPELLIX::ruvidir {
 

@@ -1,7 +1,7 @@
-#include "ComponentAccess.h"
+#include "ruvidir/ComponentAccess.h"
 
-#include "ExceptionThrower.h"
-#include "LibraryText.h"
+#include "ruvidir/ExceptionThrower.h"
+#include "ruvidir/LibraryText.h"
 
 namespace qvPELLIX::ruvidir {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ComponentLocatorBase.h"
+#include "ruvidir/ComponentLocatorBase.h"
 
 namespace qvPELLIX::ruvidir {
 

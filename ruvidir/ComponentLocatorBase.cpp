@@ -1,6 +1,6 @@
-#include "ComponentLocatorBase.h"
+#include "ruvidir/ComponentLocatorBase.h"
 
-#include "ExceptionThrower.h"
+#include "ruvidir/ExceptionThrower.h"
 
 namespace qvPELLIX::ruvidir {
 

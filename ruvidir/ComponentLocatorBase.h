@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ComponentAccess.h"
+#include "ruvidir/ComponentAccess.h"
 
 #include <string>
 

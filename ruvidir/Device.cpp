@@ -1,6 +1,6 @@
-#include "Device.h"
+#include "ruvidir/Device.h"
 
-#include "ComponentLocator.h"
+#include "ruvidir/ComponentLocator.h"
 
 namespace qvPELLIX::ruvidir {
 

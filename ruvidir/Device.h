@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceEnums.h"
-#include "DeviceUserData.h"
-#include "EnumPropertyI.h"
-#include "PropertyS.h"
+#include "ruvidir/DeviceEnums.h"
+#include "ruvidir/DeviceUserData.h"
+#include "ruvidir/EnumPropertyI.h"
+#include "ruvidir/PropertyS.h"
 
 namespace qvPELLIX::ruvidir {
 

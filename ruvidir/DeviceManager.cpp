@@ -1,6 +1,6 @@
-#include "DeviceManager.h"
+#include "ruvidir/DeviceManager.h"
 
-#include "ExceptionThrower.h"
+#include "ruvidir/ExceptionThrower.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Device.h"
+#include "ruvidir/Device.h"
 
 #include <cstdint>
 #include <memory>

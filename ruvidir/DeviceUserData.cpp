@@ -1,4 +1,4 @@
-#include "DeviceUserData.h"
+#include "ruvidir/DeviceUserData.h"
 
 namespace qvPELLIX::ruvidir {
 

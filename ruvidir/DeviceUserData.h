@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ComponentLocator.h"
-#include "DeviceEnums.h"
-#include "EnumPropertyI.h"
+#include "ruvidir/ComponentLocator.h"
+#include "ruvidir/DeviceEnums.h"
+#include "ruvidir/EnumPropertyI.h"
 
 namespace qvPELLIX::ruvidir {
 

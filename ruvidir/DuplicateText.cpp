@@ -1,4 +1,4 @@
-#include "DuplicateText.h"
+#include "ruvidir/DuplicateText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "ErrorCodeTable.h"
+#include "ruvidir/ErrorCodeTable.h"
 
-#include "PellixRuvidirException.h"
+#include "ruvidir/PellixRuvidirException.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "ExceptionThrower.h"
+#include "ruvidir/ExceptionThrower.h"
 
-#include "ErrorCodeTable.h"
-#include "LibraryText.h"
+#include "ruvidir/ErrorCodeTable.h"
+#include "ruvidir/LibraryText.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceManagerApi.h"
-#include "RaiseOrigin.h"
+#include "qvsdk/DeviceManagerApi.h"
+#include "ruvidir/RaiseOrigin.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "LibraryText.h"
+#include "ruvidir/LibraryText.h"
 
-#include "DuplicateText.h"
+#include "ruvidir/DuplicateText.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PellixRuvidirException.h"
+#include "ruvidir/PellixRuvidirException.h"
 
 namespace qvPELLIX::ruvidir {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodedException.h"
+#include "ruvidir/CodedException.h"
 
 #include <cstdint>
 #include <stdexcept>

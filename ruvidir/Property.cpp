@@ -1,7 +1,7 @@
-#include "Property.h"
+#include "ruvidir/Property.h"
 
-#include "ExceptionThrower.h"
-#include "LibraryText.h"
+#include "ruvidir/ExceptionThrower.h"
+#include "ruvidir/LibraryText.h"
 
 #include <algorithm>
 #include <cstring>

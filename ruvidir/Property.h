@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Component.h"
+#include "ruvidir/Component.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Property.h"
+#include "ruvidir/Property.h"
 
 namespace qvPELLIX::ruvidir {
 

@@ -1,4 +1,4 @@
-#include "DemoSystem.h"
+#include "sim/DemoSystem.h"
 
 const char* DemoSystem::Json()
 {

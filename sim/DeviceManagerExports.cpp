@@ -1,9 +1,9 @@
 // The exported C functions of the stand-in device-manager library: each hands its call to
 // DeviceManagerSim and traces it.
-#include "DeviceManagerSim.h"
-#include "SimTrace.h"
+#include "sim/DeviceManagerSim.h"
+#include "sim/SimTrace.h"
 
-#include "../ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <string>
 

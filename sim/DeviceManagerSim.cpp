@@ -1,8 +1,8 @@
-#include "DeviceManagerSim.h"
+#include "sim/DeviceManagerSim.h"
 
-#include "GvcpDiscovery.h"
-#include "HostConfig.h"
-#include "HostInterfaces.h"
+#include "sim/GvcpDiscovery.h"
+#include "sim/HostConfig.h"
+#include "sim/HostInterfaces.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceTree.h"
-#include "SimSystem.h"
+#include "sim/DeviceTree.h"
+#include "sim/SimSystem.h"
 
-#include "../ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <nlohmann/json.hpp>
 

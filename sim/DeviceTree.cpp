@@ -1,4 +1,4 @@
-#include "DeviceTree.h"
+#include "sim/DeviceTree.h"
 
 #include <algorithm>
 #include <map>

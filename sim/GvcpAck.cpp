@@ -1,4 +1,4 @@
-#include "GvcpAck.h"
+#include "sim/GvcpAck.h"
 
 #include <cstdio>
 

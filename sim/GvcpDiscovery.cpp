@@ -1,4 +1,4 @@
-#include "GvcpDiscovery.h"
+#include "sim/GvcpDiscovery.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GvcpAck.h"
-#include "HostInterfaces.h"
+#include "sim/GvcpAck.h"
+#include "sim/HostInterfaces.h"
 
 #include <chrono>
 #include <cstdint>

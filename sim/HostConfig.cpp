@@ -1,4 +1,4 @@
-#include "HostConfig.h"
+#include "sim/HostConfig.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "HostInterfaces.h"
+#include "sim/HostInterfaces.h"
 
-#include "InterfaceGuid.h"
+#include "sim/InterfaceGuid.h"
 
 #include <algorithm>
 #include <map>

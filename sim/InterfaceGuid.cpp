@@ -1,4 +1,4 @@
-#include "InterfaceGuid.h"
+#include "sim/InterfaceGuid.h"
 
 #include <algorithm>
 #include <cstdio>

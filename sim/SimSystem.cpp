@@ -1,6 +1,6 @@
-#include "SimSystem.h"
+#include "sim/SimSystem.h"
 
-#include "DemoSystem.h"
+#include "sim/DemoSystem.h"
 
 #include <cerrno>
 #include <cstdint>

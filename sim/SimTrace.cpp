@@ -1,4 +1,4 @@
-#include "SimTrace.h"
+#include "sim/SimTrace.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The exported C functions of the stand-in transport-layer library: each traces its call
 // and hands it to TransportLayerSim.
-#include "SimTrace.h"
-#include "TransportLayerSim.h"
+#include "sim/SimTrace.h"
+#include "sim/TransportLayerSim.h"
 
-#include "../driver/TransportLayerApi.h"
+#include "qvsdk/TransportLayerApi.h"
 
 #define QVSIM_EXPORT extern "C" __attribute__((visibility("default")))
 

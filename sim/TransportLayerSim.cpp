@@ -1,9 +1,9 @@
-#include "TransportLayerSim.h"
+#include "sim/TransportLayerSim.h"
 
-#include "HostConfig.h"
-#include "HostInterfaces.h"
+#include "sim/HostConfig.h"
+#include "sim/HostInterfaces.h"
 
-#include "../driver/TransportLayerApi.h"
+#include "qvsdk/TransportLayerApi.h"
 
 #include <cstring>
 #include <utility>

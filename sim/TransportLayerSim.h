@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimSystem.h"
+#include "sim/SimSystem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Expectations.h"
-#include "FrameHarness.h"
-#include "TempSystem.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
 

@@ -1,5 +1,5 @@
-#include "Process.h"
-#include "TempSystem.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Expectations.h"
-#include "FrameHarness.h"
-#include "StartupTexts.h"
-#include "TempSystem.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/StartupTexts.h"
+#include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FrameHarness.h"
-#include "TempSystem.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/TempSystem.h"
 
 #include "adapters/AdapterListCtrl.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 #include "app/WindowIds.h"
 
 #include <gtest/gtest.h>

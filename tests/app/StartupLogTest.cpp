@@ -1,5 +1,5 @@
-#include "FrameHarness.h"
-#include "TempSystem.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/TempSystem.h"
 
 #include "app/LogStyle.h"
 

@@ -1,8 +1,8 @@
 // Built twice: beside no transport-layer library at all, and beside one that lacks an
 // export. Either way the program reports it, keeps running and offers no driver commands.
-#include "Expectations.h"
-#include "FrameHarness.h"
-#include "TempSystem.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
 

@@ -1,5 +1,5 @@
-#include "DriverTestSystem.h"
-#include "FrameHarness.h"
+#include "tests/driver/DriverTestSystem.h"
+#include "tests/support/FrameHarness.h"
 
 #include "app/WindowIds.h"
 

@@ -1,5 +1,5 @@
-#include "DriverTestSystem.h"
-#include "Process.h"
+#include "tests/driver/DriverTestSystem.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
 

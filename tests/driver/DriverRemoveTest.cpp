@@ -1,6 +1,6 @@
-#include "DriverTestSystem.h"
-#include "Expectations.h"
-#include "FrameHarness.h"
+#include "tests/driver/DriverTestSystem.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FrameHarness.h"
 
 #include "app/WindowIds.h"
 

@@ -1,4 +1,4 @@
-#include "TempSystem.h"
+#include "tests/support/TempSystem.h"
 
 #include "driver/DriverSetupFolder.h"
 

@@ -1,8 +1,8 @@
 // The built program started with one failing library function at a time: it must end by
 // itself (no crash, no hang) with the status its start-up gives for that failure, and leave
 // the simulated system file as it was.
-#include "FaultSystem.h"
-#include "Process.h"
+#include "tests/faults/FaultSystem.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
 

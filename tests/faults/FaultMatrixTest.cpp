@@ -2,9 +2,9 @@
 // system file, on each path of the program that calls it: start-up, install, remove, filter
 // change and device update. The program must report exactly what it reports for that
 // failure, keep running (or, during start-up, end with the error), and leave the file intact.
-#include "FaultSystem.h"
-#include "FrameHarness.h"
-#include "SimSystem.h"
+#include "tests/faults/FaultSystem.h"
+#include "tests/support/FrameHarness.h"
+#include "sim/SimSystem.h"
 
 #include "app/WindowIds.h"
 #include "ruvidir/PellixRuvidirException.h"

@@ -1,8 +1,8 @@
 // Command words as an installer (or anyone) may start the program with: any number of
 // words of any characters. Each input is a list of words; the checks are the rules a word
 // obeys whatever it holds.
-#include "FuzzCheck.h"
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include "app/CommandWords.h"
 

@@ -1,4 +1,4 @@
-#include "ScratchSystem.h"
+#include "tests/fuzz/ScratchSystem.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "ScriptedDeviceManager.h"
+#include "tests/fuzz/ScriptedDeviceManager.h"
 
 #include <cstdio>
 #include <cstdlib>

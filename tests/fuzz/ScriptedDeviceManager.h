@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Faults the fuzzer found in the simulated system file's loader; each input is also kept in
 // corpus/sim_system, where the replay test runs it through both libraries.
-#include "SimSystem.h"
-#include "TempSystem.h"
-#include "TransportLayerSim.h"
+#include "sim/SimSystem.h"
+#include "tests/support/TempSystem.h"
+#include "sim/TransportLayerSim.h"
 
-#include "driver/TransportLayerApi.h"
+#include "qvsdk/TransportLayerApi.h"
 
 #include <gtest/gtest.h>
 

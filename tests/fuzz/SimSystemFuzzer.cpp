@@ -4,14 +4,14 @@
 // the machine's network). Whatever the file holds, nothing may crash or throw out of a
 // library, a file the loader refuses must stay as it was, and a file it accepts must still
 // be accepted after the libraries have written it.
-#include "FuzzCheck.h"
-#include "ScratchSystem.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/ScratchSystem.h"
 
-#include "DeviceManagerSim.h"
-#include "SimSystem.h"
-#include "TransportLayerSim.h"
+#include "sim/DeviceManagerSim.h"
+#include "sim/SimSystem.h"
+#include "sim/TransportLayerSim.h"
 
-#include "driver/TransportLayerApi.h"
+#include "qvsdk/TransportLayerApi.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // (handle check, type, name, limit) in any way it likes. Every raise must end in exactly one
 // exception of the family, whose class fits its code and which names a failure that really
 // happened: the one asked for, or one the library answered while the message was gathered.
-#include "FuzzCheck.h"
-#include "FuzzInput.h"
-#include "ScriptedDeviceManager.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/ScriptedDeviceManager.h"
 
 #include "ruvidir/ErrorCodeTable.h"
 #include "ruvidir/ExceptionThrower.h"

@@ -1,8 +1,8 @@
 // The main window reads its geometry when it has been built and saves it when destroyed.
-#include "FrameHarness.h"
-#include "GeometryStore.h"
-#include "Process.h"
-#include "TempSystem.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/geometry/GeometryStore.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
 

@@ -1,4 +1,4 @@
-#include "GeometryStore.h"
+#include "tests/geometry/GeometryStore.h"
 
 #include "app/WindowGeometry.h"
 

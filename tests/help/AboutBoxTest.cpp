@@ -1,8 +1,8 @@
 // The About box, shown for real: its lines and links, and the ways to close it.
 #include "help/AboutBox.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 
-#include "ModalRobot.h"
+#include "tests/help/ModalRobot.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ void ExpectContent(wxDialog& dialog)
     EXPECT_TRUE(dialog.GetIcon().IsOk());
     const auto texts = ChildrenOf<wxStaticText>(dialog);
     ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(ProductInfo::Title(), texts[0]->GetLabel());
+    EXPECT_EQ(ProductInfo::kTitle, texts[0]->GetLabel());
     EXPECT_TRUE(texts[1]->GetLabel().Contains(ProductInfo::kCompanyName)) << texts[1]->GetLabel();
     EXPECT_EQ("Version 2.11.2.1399", texts[2]->GetLabel());
 
@@ -68,7 +68,7 @@ protected:
 
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, ProductInfo::Title(), wxPoint(50, 50), wxSize(700, 500));
+        frame = new wxFrame(nullptr, wxID_ANY, ProductInfo::kTitle, wxPoint(50, 50), wxSize(700, 500));
         frame->Show();
     }
 

@@ -3,7 +3,7 @@
 #include "resources/AppIcon.h"
 #include "resources/HintImages.h"
 
-#include "Printers.h"
+#include "tests/help/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The help entries of the main window: the hints tour from the menu and after the
 // post-install question, and the About box.
-#include "Expectations.h"
-#include "FrameHarness.h"
-#include "StartupTexts.h"
-#include "TempSystem.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/StartupTexts.h"
+#include "tests/support/TempSystem.h"
 
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 #include "app/WindowIds.h"
 #include "help/NICSetupHintDlg.h"
 

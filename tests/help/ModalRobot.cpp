@@ -1,4 +1,4 @@
-#include "ModalRobot.h"
+#include "tests/help/ModalRobot.h"
 
 #include <gtest/gtest.h>
 

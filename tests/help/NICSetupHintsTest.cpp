@@ -3,8 +3,8 @@
 #include "help/NICSetupHintDlg.h"
 #include "help/NICSetupHints.h"
 
-#include "ModalRobot.h"
-#include "Printers.h"
+#include "tests/help/ModalRobot.h"
+#include "tests/help/Printers.h"
 
 #include <gtest/gtest.h>
 

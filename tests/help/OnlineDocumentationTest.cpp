@@ -4,9 +4,9 @@
 // written down.
 #include "help/OnlineDocumentation.h"
 
-#include "FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 #include "MakerAddresses.h"
-#include "TempSystem.h"
+#include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
 

@@ -1,12 +1,12 @@
 // GigE Vision discovery of the stand-in SDK without a camera: the acknowledgement parser with
 // a table of bad packets, and the discovery socket fed malformed, short and foreign packets
 // by a responder of the test on loopback.
-#include "GvcpTestPackets.h"
-#include "HostTestSupport.h"
+#include "tests/host/GvcpTestPackets.h"
+#include "tests/host/HostTestSupport.h"
 
-#include "GvcpAck.h"
-#include "GvcpDiscovery.h"
-#include "HostInterfaces.h"
+#include "sim/GvcpAck.h"
+#include "sim/GvcpDiscovery.h"
+#include "sim/HostInterfaces.h"
 
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GvcpAck.h"
+#include "sim/GvcpAck.h"
 
 #include <array>
 #include <cstdint>

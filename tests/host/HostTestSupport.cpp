@@ -1,9 +1,9 @@
-#include "HostTestSupport.h"
+#include "tests/host/HostTestSupport.h"
 
-#include "FrameHarness.h"
-#include "GvcpAck.h"
-#include "GvcpDiscovery.h"
-#include "Process.h"
+#include "tests/support/FrameHarness.h"
+#include "sim/GvcpAck.h"
+#include "sim/GvcpDiscovery.h"
+#include "tests/support/Process.h"
 
 #include <chrono>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostInterfaces.h"
+#include "sim/HostInterfaces.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
 // Host mode of the stand-in SDK without a camera: interface GUIDs, the interface list, the
 // "host" settings and the transport-layer library's bindings in host mode.
-#include "HostTestSupport.h"
-#include "TempSystem.h"
+#include "tests/host/HostTestSupport.h"
+#include "tests/support/TempSystem.h"
 
-#include "DemoSystem.h"
-#include "HostConfig.h"
-#include "HostInterfaces.h"
-#include "InterfaceGuid.h"
+#include "sim/DemoSystem.h"
+#include "sim/HostConfig.h"
+#include "sim/HostInterfaces.h"
+#include "sim/InterfaceGuid.h"
 
 #include "driver/TransportLayer.h"
 

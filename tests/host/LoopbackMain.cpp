@@ -1,7 +1,7 @@
 // Entry of the loopback tests: as every GUI test, but first into a network namespace of
 // their own where they can have one (HostTest::LoopbackNetwork), before any thread or window.
-#include "GuiTestRunner.h"
-#include "HostTestSupport.h"
+#include "tests/support/GuiTestRunner.h"
+#include "tests/host/HostTestSupport.h"
 
 #include <cstdio>
 

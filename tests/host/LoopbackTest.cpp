@@ -2,16 +2,16 @@
 // aravis-tools): the main window's row for lo names the camera after start-up, the Update
 // Device List command finds a second camera started later, and the device-manager library
 // moves its change counter only when the set of cameras changes.
-#include "FrameHarness.h"
-#include "HostTestSupport.h"
-#include "TempSystem.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/host/HostTestSupport.h"
+#include "tests/support/TempSystem.h"
 
-#include "HostInterfaces.h"
+#include "sim/HostInterfaces.h"
 
 #include "app/WindowIds.h"
 #include "ruvidir/ComponentLocator.h"
 #include "ruvidir/DeviceManager.h"
-#include "ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 #include "ruvidir/PropertyS.h"
 
 #include <gtest/gtest.h>

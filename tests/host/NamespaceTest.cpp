@@ -3,9 +3,9 @@
 // Its serial shows in the row of this side's veth interface and in no other row. All
 // traffic stays on the pair and on loopback; the machine's other interfaces are listed as
 // adapters but never discovered through.
-#include "FrameHarness.h"
-#include "HostTestSupport.h"
-#include "TempSystem.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/host/HostTestSupport.h"
+#include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
 

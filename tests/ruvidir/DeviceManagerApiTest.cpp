@@ -1,4 +1,4 @@
-#include "ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <gtest/gtest.h>
 

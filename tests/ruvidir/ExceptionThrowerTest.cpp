@@ -1,5 +1,5 @@
-#include "Caught.h"
-#include "FakeDeviceManager.h"
+#include "tests/ruvidir/Caught.h"
+#include "tests/ruvidir/FakeDeviceManager.h"
 
 #include "ruvidir/DeviceManager.h"
 #include "ruvidir/ExceptionThrower.h"

@@ -1,4 +1,4 @@
-#include "FakeDeviceManager.h"
+#include "tests/ruvidir/FakeDeviceManager.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ruvidir/DeviceManagerApi.h"
+#include "qvsdk/DeviceManagerApi.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 // The stand-in device-manager library, driven through the client as the main window drives
 // it: rescan, count, then each device's "InterfaceGUID" dictionary and serial number.
-#include "TempSystem.h"
+#include "tests/support/TempSystem.h"
 
 #include "ruvidir/ComponentLocator.h"
 #include "ruvidir/DeviceManager.h"

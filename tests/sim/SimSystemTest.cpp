@@ -1,5 +1,5 @@
-#include "SimSystem.h"
-#include "TempSystem.h"
+#include "sim/SimSystem.h"
+#include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>
 

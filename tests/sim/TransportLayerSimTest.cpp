@@ -1,5 +1,5 @@
 // The stand-in transport-layer library, loaded and resolved exactly as the program does.
-#include "TempSystem.h"
+#include "tests/support/TempSystem.h"
 
 #include "driver/TransportLayer.h"
 

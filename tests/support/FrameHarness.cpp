@@ -1,7 +1,7 @@
-#include "FrameHarness.h"
+#include "tests/support/FrameHarness.h"
 
 #include "adapters/AdapterListCtrl.h"
-#include "app/ProductInfo.h"
+#include "product/ProductInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ FrameHarness::FrameHarness(const std::vector<std::string>& words)
     std::vector<const wxChar*> pointers;
     for (const auto& s : strings)
         pointers.push_back(s.wc_str());
-    frame_ = new MainFrame(ProductInfo::Title(), wxDefaultPosition, wxDefaultSize, pointers.data(),
+    frame_ = new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, pointers.data(),
                            static_cast<int>(pointers.size()));
 }
 

@@ -1,5 +1,5 @@
 // Entry of the in-process GUI tests.
-#include "GuiTestRunner.h"
+#include "tests/support/GuiTestRunner.h"
 
 int main(int argc, char** argv)
 {

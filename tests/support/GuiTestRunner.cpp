@@ -1,4 +1,4 @@
-#include "GuiTestRunner.h"
+#include "tests/support/GuiTestRunner.h"
 
 #include <gtest/gtest.h>
 

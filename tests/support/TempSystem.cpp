@@ -1,6 +1,6 @@
-#include "TempSystem.h"
+#include "tests/support/TempSystem.h"
 
-#include "DemoSystem.h"
+#include "sim/DemoSystem.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "MemcheckReport.h"
+#include "tests/valgrind/MemcheckReport.h"
 
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>

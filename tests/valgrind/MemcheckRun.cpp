@@ -1,4 +1,4 @@
-#include "MemcheckRun.h"
+#include "tests/valgrind/MemcheckRun.h"
 
 namespace {
 

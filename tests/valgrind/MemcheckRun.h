@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MemcheckReport.h"
-#include "Process.h"
+#include "tests/valgrind/MemcheckReport.h"
+#include "tests/support/Process.h"
 
 #include <map>
 #include <string>

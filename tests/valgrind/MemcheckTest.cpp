@@ -1,5 +1,5 @@
-#include "MemcheckRun.h"
-#include "TempSystem.h"
+#include "tests/valgrind/MemcheckRun.h"
+#include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,2 @@
+#include "../adapters/AdapterListCtrl.h"
+#include "Local.h"
