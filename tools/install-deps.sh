@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libwxgtk3.2-dev libgtest-dev nlohmann-json3-dev
+  libwxgtk3.2-dev libgtest-dev nlohmann-json3-dev libmnl-dev
   xvfb xauth imagemagick fonts-dejavu-core
   desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev valgrind

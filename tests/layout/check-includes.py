@@ -11,14 +11,21 @@ import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 PROGRAM = {"app", "driver", "adapters", "ruvidir", "help", "resources"}
-PROJECT_FOLDERS = PROGRAM | {"sim", "product", "sdk", "bench", "tests"}
+# Shared by the program and the command-line tool: what is read from the real machine.
+MACHINE = {"netcheck"}
+# The GigE Vision protocol's packets, shared by every side that speaks it.
+PROTOCOL = {"gvcp"}
+PROJECT_FOLDERS = PROGRAM | MACHINE | PROTOCOL | {"sim", "product", "sdk", "bench", "tests", "cli"}
 
 # Folder of the including file -> top folders of the project it must not include from.
 FORBIDDEN = {
-    "sim": PROGRAM | {"bench", "tests"},
+    "sim": PROGRAM | MACHINE | {"bench", "tests", "cli"},
+    "netcheck": PROGRAM | {"sim", "bench", "tests", "cli", "wx"},
+    "gvcp": PROJECT_FOLDERS - PROTOCOL,
+    "cli": PROGRAM | {"sim", "bench", "tests", "wx"},
     "sdk": PROJECT_FOLDERS - {"sdk"},
     "product": PROJECT_FOLDERS - {"product"},
-    **{folder: {"sim", "bench", "tests"} for folder in PROGRAM},
+    **{folder: {"sim", "bench", "tests", "cli"} for folder in PROGRAM},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 SOURCES = (".h", ".cpp", ".in", ".inc")
