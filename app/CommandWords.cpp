@@ -29,6 +29,14 @@ CommandWords::CommandWords(const wxChar* const* words, int count)
         words_.push_back(Parse(words[i]));
 }
 
+CommandWords::CommandWords(const std::vector<ArgumentText>& words)
+{
+    for (const ArgumentText& word : words) {
+        words_.push_back(Parse(word.text));
+        words_.back().escaped = word.escaped;
+    }
+}
+
 CommandWords::Word CommandWords::Parse(const wxString& word)
 {
     Word parsed;

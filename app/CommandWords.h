@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ArgumentText.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -14,9 +16,11 @@ public:
         wxString lowered;  // the whole word in lower case, as the processed command line shows it
         Key key = Key::None;
         wxString value;  // the part after the first "=", in the case it was typed in
+        bool escaped = false;  // see ArgumentText: the word was no text, `lowered` and `value` show it escaped
     };
 
     CommandWords(const wxChar* const* words, int count);
+    explicit CommandWords(const std::vector<ArgumentText>& words);
 
     static Word Parse(const wxString& word);
 

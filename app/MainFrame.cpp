@@ -61,6 +61,11 @@ wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, const wxChar* const* words,
                      int count)
+    : MainFrame(title, pos, size, CommandWords(words, count))
+{
+}
+
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, const CommandWords& commandWords)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
     MainWindowWidgets::CreateMenus(*this);
@@ -85,7 +90,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     RefreshConnectedDevices();
     SetSizeHints(800, 480);
     widgets.panel->SetSizer(mainColumn.release());
-    const CommandWords commandWords(words, count);
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
     SetSize(ReadWindowGeometry(wxRect(0, 0, 800, 480), kGeometryGroup), wxSIZE_AUTO);
@@ -155,9 +159,10 @@ void MainFrame::ActOnCommandWords(const CommandWords& commandWords)
     for (const auto& word : commandWords.words()) {
         switch (word.key) {
         case CommandWords::Key::Install:
-            if (IsCaptureDriverInstalled(ProductInfo::kDriverName))
-                RemoveCaptureDriver(ProductInfo::kDriverName);
-            InstallCaptureDriver(word.value);
+            if (word.escaped)
+                ReportUnnamedInstallFolder(word.value);
+            else
+                ReplaceCaptureDriver(word.value);
             break;
         case CommandWords::Key::Remove:
             removeTimer.SetOwner(this, TIMER_ID_REMOVE);

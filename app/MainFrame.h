@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/AdapterDeviceMap.h"
+#include "driver/DriverSetupFolder.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
 #include "ruvidir/DeviceManager.h"
@@ -26,6 +27,7 @@ class wxMenuItem;
 class MainFrame : public wxFrame {
 public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, const wxChar* const* words, int count);
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, const CommandWords& commandWords);
     ~MainFrame() override;
 
     void AppendToLog(const wxString& text, const wxTextAttr& style);
@@ -35,6 +37,9 @@ public:
 
     bool IsCaptureDriverInstalled(const wxString& driverName);
     void InstallCaptureDriver(const wxString& folder);
+    // What the command word install=FOLDER does: an installed driver is removed first, but
+    // only when the folder holds a driver to install in its place.
+    void ReplaceCaptureDriver(const wxString& folder);
     void RemoveCaptureDriver(const wxString& driverName);
 
     void RebuildBindingList();
@@ -58,6 +63,8 @@ private:
     void AppendError(const wxString& line);
     void ReportError(const wxString& line, const wxString& boxText, const wxString& caption);
     std::optional<wxString> SettleInstallFolder(const wxString& folder);
+    void InstallFromFolder(const wxString& folder, const DriverSetupFolder::Contents& contents);
+    void ReportUnnamedInstallFolder(const wxString& shown);
     CaptureDriver captureDriver();
     BindingList bindingList();
     void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);

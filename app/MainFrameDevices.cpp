@@ -3,6 +3,7 @@
 
 #include "adapters/AdapterListCtrl.h"
 #include "ruvidir/PellixRuvidirException.h"
+#include "app/FailureText.h"
 #include "app/LogStyle.h"
 
 #include <wx/msgdlg.h>
@@ -58,12 +59,11 @@ void MainFrame::OnUpdateDeviceList(wxCommandEvent&)
     AppendToLog("Updating device list...\n", LogStyle::Normal());
     try {
         RefreshConnectedDevices();
-    } catch (const qvPELLIX::ruvidir::PellixRuvidirException& e) {
+    } catch (const qvPELLIX::ruvidir::PellixRuvidirException&) {
         // Left to the toolkit, this would end the program; a failed refresh is reported and
         // the program goes on with the devices it knows.
-        const wxString text = wxString::Format("Failed to update the device list: %s (error code: %d, origin: %s)",
-                                               wxString::FromUTF8(e.what()), e.errorCode(),
-                                               wxString::FromUTF8(e.errorOrigin()));
+        const wxString text =
+            "Failed to update the device list: " + wxString::FromUTF8(FailureText::Of(std::current_exception()));
         ReportError(text + "\n", text, "Failed To Update Device List");
         return;
     }

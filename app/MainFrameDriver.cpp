@@ -55,24 +55,32 @@ std::optional<wxString> MainFrame::SettleInstallFolder(const wxString& folder)
 
 void MainFrame::InstallCaptureDriver(const wxString& folder)
 {
+    if (const auto installFolder = SettleInstallFolder(folder))
+        InstallFromFolder(*installFolder, DriverSetupFolder::Examine(*installFolder));
+}
+
+void MainFrame::ReplaceCaptureDriver(const wxString& folder)
+{
     const auto installFolder = SettleInstallFolder(folder);
     if (!installFolder)
         return;
-    AppendToLog(wxString::Format("Trying to install GigE capture filter driver from %s...\n", *installFolder),
+    const DriverSetupFolder::Contents contents = DriverSetupFolder::Examine(*installFolder);
+    const bool installed = IsCaptureDriverInstalled(ProductInfo::kDriverName);
+    if (installed && contents.problem.empty())
+        RemoveCaptureDriver(ProductInfo::kDriverName);
+    InstallFromFolder(*installFolder, contents);
+    if (installed && !contents.problem.empty())
+        AppendToLog("The installed driver has been left in place.\n", LogStyle::Normal());
+}
+
+void MainFrame::InstallFromFolder(const wxString& folder, const DriverSetupFolder::Contents& contents)
+{
+    AppendToLog(wxString::Format("Trying to install GigE capture filter driver from %s...\n", folder),
                 LogStyle::Normal());
-    std::vector<wxString> setupFiles = DriverSetupFolder::CollectSetupFiles(*installFolder);
-    std::optional<wxString> mainFile;
-    if (setupFiles.empty()) {
-        const wxString text = wxString::Format("Can't install driver as the installation dir(%s) either doesn't exist "
-                                               "or doesn't contain any installation files.",
-                                               *installFolder);
-        ReportError(text + "\n", text, kInstallFailedCaption);
-    } else if (mainFile = DriverSetupFolder::TakeMainFile(setupFiles); !mainFile) {
-        const wxString text = wxString::Format(
-            "Can't install driver as the installation dir(%s) doesn't contain the main installation file.", *installFolder);
-        ReportError(text + "\n", text, kInstallFailedCaption);
+    if (!contents.problem.empty()) {
+        ReportError(contents.problem + "\n", contents.problem, kInstallFailedCaption);
     } else if (transportLayer.usable()) {
-        const int32_t result = captureDriver().Install(*mainFile, setupFiles);
+        const int32_t result = captureDriver().Install(*contents.mainFile, contents.otherFiles);
         const char* const failed = "Failed to install driver(%d, %s). More information can be found in the log-files.";
         if (result != 0) {
             const wxString line = wxString::Format(failed, result, GetTransportLayerErrorText()) + "\n";
@@ -82,6 +90,14 @@ void MainFrame::InstallCaptureDriver(const wxString& folder)
         }
     }
     RebuildBindingList();
+}
+
+void MainFrame::ReportUnnamedInstallFolder(const wxString& shown)
+{
+    const wxString text = wxString::Format("Can't install driver as the installation dir(%s) can't be named: it "
+                                           "holds bytes that are not text in the system's locale.",
+                                           shown);
+    ReportError(text + "\n", text, kInstallFailedCaption);
 }
 
 void MainFrame::RemoveCaptureDriver(const wxString& driverName)

@@ -6,6 +6,6 @@ class MyApp : public wxApp {
 public:
     bool OnInit() override;
     // An error that leaves the main window's construction ends the program with exit
-    // status -1 and no message.
-    void OnUnhandledException() override {}
+    // status 255 and no window; one line on standard error says which.
+    void OnUnhandledException() override;
 };

@@ -48,3 +48,18 @@ std::optional<wxString> DriverSetupFolder::TakeMainFile(std::vector<wxString>& f
     files.erase(main);
     return path;
 }
+
+DriverSetupFolder::Contents DriverSetupFolder::Examine(const wxString& folder)
+{
+    Contents contents;
+    contents.otherFiles = CollectSetupFiles(folder);
+    if (contents.otherFiles.empty()) {
+        contents.problem = wxString::Format("Can't install driver as the installation dir(%s) either doesn't exist or "
+                                            "doesn't contain any installation files.",
+                                            folder);
+    } else if (contents.mainFile = TakeMainFile(contents.otherFiles); !contents.mainFile) {
+        contents.problem = wxString::Format(
+            "Can't install driver as the installation dir(%s) doesn't contain the main installation file.", folder);
+    }
+    return contents;
+}

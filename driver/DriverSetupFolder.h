@@ -11,6 +11,14 @@ public:
     static const char* const kEnvironmentVariable;  // root folder of the SDK installation
     static const char* const kDriverFolder;         // driver folder below that root
 
+    // What an installation takes from a folder: the main setup file and the others, or the
+    // text that says why the folder has no driver to install.
+    struct Contents {
+        std::optional<wxString> mainFile;
+        std::vector<wxString> otherFiles;
+        wxString problem;  // empty when there is a main file
+    };
+
     // The root from the environment, a "/" when it ends in neither separator, then the
     // driver folder; nothing when the variable is not set. Read anew at every call.
     static std::optional<wxString> FromEnvironment();
@@ -22,4 +30,6 @@ public:
     // Takes the first file whose lower-cased path contains "qvgigecapture.inf" out of the
     // list and answers its path as collected.
     static std::optional<wxString> TakeMainFile(std::vector<wxString>& files);
+
+    static Contents Examine(const wxString& folder);
 };

@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${KESTRINE_FUZZ_SECONDS:-60}}
 folder=build-fuzz
 targets=(command_words sim_system throw_for_error)
+targets+=(argument_bytes gvcp_ack)
+# Inputs as long as what a target reads can be, where that is more than the default.
+declare -A maxLength=([gvcp_ack]=65536)  # a UDP datagram
 
 # Only the fuzz targets are built: the program and the test suite are not needed here.
 mkdir -p "$folder"
@@ -36,7 +39,7 @@ for target in "${targets[@]}"; do
   echo "== fuzz_$target for ${seconds}s"
   # -timeout: one input that runs this long is a hang; -rss_limit_mb also bounds any one
   # allocation. The first corpus folder receives new inputs, the seeds are read only.
-  if ! TMPDIR="$scratch" "${isolate[@]}" "$folder/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  if ! TMPDIR="$scratch" "${isolate[@]}" "$folder/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${maxLength[$target]:-4096}" \
       -print_final_stats=1 -artifact_prefix="$folder/findings/$target-" \
       "$corpus" "tests/fuzz/corpus/$target" 2>"$folder/fuzz_$target.log"; then
     tail -n 60 "$folder/fuzz_$target.log"

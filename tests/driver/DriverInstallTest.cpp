@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using namespace DriverTestSystem;
 
@@ -122,9 +124,72 @@ TEST_F(DriverInstall, InstallWordReinstallsFromTheFolderAsTyped)
     EXPECT_EQ(1u, system.TraceOf("TLIQV_RemoveDriver").size());
     EXPECT_EQ((std::vector<std::string>{"TLIQV_InstallDriver(\"" + folder + "/qvgigecapture.inf\", null, 0, 0, 0) = 0"}),
               system.TraceOf("TLIQV_InstallDriver"));
+    const std::vector<std::string> trace = system.Trace();
+    const auto callOf = [&trace](const std::string& function) {
+        return std::find_if(trace.begin(), trace.end(), [&](const std::string& line) { return line.rfind(function, 0) == 0; });
+    };
+    EXPECT_LT(callOf("TLIQV_RemoveDriver"), callOf("TLIQV_InstallDriver")) << "removed, then installed";
     std::string lowered = folder;
     for (auto& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(std::string::npos, harness.LogText().find("Processed command line: kestrine install=" + lowered + " .\n"));
     EXPECT_NE(std::string::npos, harness.LogText().find("Currently the filter driver is installed.\n"));
+}
+
+TEST_F(DriverInstall, InstallWordWithAnUnusableFolderLeavesTheInstalledDriverAlone)
+{
+    const std::string empty = system.folder() + "/empty";
+    system.MakeFile("empty/readme.txt");
+    const std::string noMain = system.folder() + "/nomain";
+    system.MakeFile("nomain/other.inf");
+    const std::string file = system.MakeFile("plain-file.inf");
+    const std::string exists = "either doesn't exist or doesn't contain any installation files.";
+    const struct {
+        std::string folder;
+        std::string box;
+    } cases[] = {
+        {system.folder() + "/missing", "Can't install driver as the installation dir(" + system.folder() + "/missing) " + exists},
+        {empty, "Can't install driver as the installation dir(" + empty + ") " + exists},
+        {file, "Can't install driver as the installation dir(" + file + ") " + exists},
+        {noMain, "Can't install driver as the installation dir(" + noMain + ") doesn't contain the main installation file."},
+    };
+    for (const auto& c : cases) {
+        system.Write(Document(true));
+        const std::string before = system.ReadText();
+        std::unique_ptr<FrameHarness> harness;
+        wxTEST_DIALOG(harness = std::make_unique<FrameHarness>(std::vector<std::string>{"kestrine", "install=" + c.folder}),
+                      ExpectMessage("Failed To Install Driver", c.box, wxOK | wxICON_ERROR));
+        EXPECT_EQ(before, system.ReadText()) << c.folder;
+        EXPECT_TRUE(system.TraceOf("TLIQV_RemoveDriver").empty()) << c.folder;
+        EXPECT_TRUE(system.TraceOf("TLIQV_InstallDriver").empty()) << c.folder;
+        EXPECT_NE(std::string::npos, harness->LogText().find("Trying to install GigE capture filter driver from " + c.folder +
+                                                              "...\n" + c.box + "\nThe installed driver has been left in "
+                                                              "place.\n"))
+            << harness->LogText();
+        EXPECT_EQ(*wxRED, harness->ColourOf(c.box));
+        EXPECT_NE(std::string::npos, harness->LogText().find("Currently the filter driver is installed.\n"));
+    }
+}
+
+TEST_F(DriverInstall, InstallWordWhoseFolderCannotBeNamedFailsAndTouchesNothing)
+{
+    // A good folder beside the one named: a word decoded with its bad bytes dropped or
+    // replaced could name it and install from it.
+    system.Write(Document(true));
+    system.MakeFile("drv/qvgigecapture.inf");
+    const std::string before = system.ReadText();
+    const std::string word = "install=" + system.folder() + "/drv\xff\xfe";
+    const std::string box = "Can't install driver as the installation dir(" + system.folder() +
+                            "/drv\\xff\\xfe) can't be named: it holds bytes that are not text in the system's locale.";
+    std::unique_ptr<FrameHarness> harness;
+    wxTEST_DIALOG(harness = std::make_unique<FrameHarness>(std::vector<std::string>{"kestrine", word, "Other\xc3"}),
+                  ExpectMessage("Failed To Install Driver", box, wxOK | wxICON_ERROR));
+    EXPECT_EQ(before, system.ReadText());
+    EXPECT_TRUE(system.TraceOf("TLIQV_RemoveDriver").empty());
+    EXPECT_TRUE(system.TraceOf("TLIQV_InstallDriver").empty());
+    EXPECT_EQ(*wxRED, harness->ColourOf(box));
+    const std::string processed = "Processed command line: kestrine " +
+                                  wxString::FromUTF8("install=" + system.folder()).Lower().utf8_string() +
+                                  "/drv\\xff\\xfe other\\xc3 .\n";
+    EXPECT_NE(std::string::npos, harness->LogText().find(processed)) << harness->LogText();
 }

@@ -1,6 +1,8 @@
 #include "tests/support/FrameHarness.h"
 
 #include "adapters/AdapterListCtrl.h"
+#include "app/ArgumentText.h"
+#include "app/CommandWords.h"
 #include "product/ProductInfo.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +15,10 @@
 
 FrameHarness::FrameHarness(const std::vector<std::string>& words)
 {
-    std::vector<wxString> strings;
+    std::vector<ArgumentText> decoded;
     for (const auto& word : words)
-        strings.push_back(wxString::FromUTF8(word));
-    std::vector<const wxChar*> pointers;
-    for (const auto& s : strings)
-        pointers.push_back(s.wc_str());
-    frame_ = new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, pointers.data(),
-                           static_cast<int>(pointers.size()));
+        decoded.push_back(ArgumentText::Decode(word.c_str()));
+    frame_ = new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, CommandWords(decoded));
 }
 
 FrameHarness::~FrameHarness()

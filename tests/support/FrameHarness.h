@@ -14,7 +14,8 @@
 
 
 // The real main window built in-process with the given command words (word 0 included),
-// destroyed with the harness as the toolkit would destroy it.
+// each word's bytes decoded as the program decodes its arguments, destroyed with the
+// harness as the toolkit would destroy it.
 class FrameHarness {
 public:
     explicit FrameHarness(const std::vector<std::string>& words = {"kestrine"});
