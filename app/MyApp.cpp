@@ -9,7 +9,8 @@
 
 bool MyApp::OnInit()
 {
-    auto* frame = new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, ProgramArguments::Left(argv, argc));
+    auto* frame =
+        new MainFrame(ProductInfo::kTitle, wxDefaultPosition, wxDefaultSize, ProgramArguments::Left(argv, argc));
     frame->Show(true);
     SetTopWindow(frame);
     return true;

@@ -126,7 +126,8 @@ TEST_F(DriverInstall, InstallWordReinstallsFromTheFolderAsTyped)
               system.TraceOf("TLIQV_InstallDriver"));
     const std::vector<std::string> trace = system.Trace();
     const auto callOf = [&trace](const std::string& function) {
-        return std::find_if(trace.begin(), trace.end(), [&](const std::string& line) { return line.rfind(function, 0) == 0; });
+        return std::find_if(trace.begin(), trace.end(),
+                            [&](const std::string& line) { return line.rfind(function, 0) == 0; });
     };
     EXPECT_LT(callOf("TLIQV_RemoveDriver"), callOf("TLIQV_InstallDriver")) << "removed, then installed";
     std::string lowered = folder;
@@ -143,29 +144,33 @@ TEST_F(DriverInstall, InstallWordWithAnUnusableFolderLeavesTheInstalledDriverAlo
     const std::string noMain = system.folder() + "/nomain";
     system.MakeFile("nomain/other.inf");
     const std::string file = system.MakeFile("plain-file.inf");
+    const auto box = [](const std::string& folder, const std::string& problem) {
+        return "Can't install driver as the installation dir(" + folder + ") " + problem;
+    };
     const std::string exists = "either doesn't exist or doesn't contain any installation files.";
+    const std::string missing = system.folder() + "/missing";
     const struct {
         std::string folder;
         std::string box;
     } cases[] = {
-        {system.folder() + "/missing", "Can't install driver as the installation dir(" + system.folder() + "/missing) " + exists},
-        {empty, "Can't install driver as the installation dir(" + empty + ") " + exists},
-        {file, "Can't install driver as the installation dir(" + file + ") " + exists},
-        {noMain, "Can't install driver as the installation dir(" + noMain + ") doesn't contain the main installation file."},
+        {missing, box(missing, exists)},
+        {empty, box(empty, exists)},
+        {file, box(file, exists)},
+        {noMain, box(noMain, "doesn't contain the main installation file.")},
     };
     for (const auto& c : cases) {
         system.Write(Document(true));
         const std::string before = system.ReadText();
         std::unique_ptr<FrameHarness> harness;
-        wxTEST_DIALOG(harness = std::make_unique<FrameHarness>(std::vector<std::string>{"kestrine", "install=" + c.folder}),
+        const std::vector<std::string> words{"kestrine", "install=" + c.folder};
+        wxTEST_DIALOG(harness = std::make_unique<FrameHarness>(words),
                       ExpectMessage("Failed To Install Driver", c.box, wxOK | wxICON_ERROR));
         EXPECT_EQ(before, system.ReadText()) << c.folder;
         EXPECT_TRUE(system.TraceOf("TLIQV_RemoveDriver").empty()) << c.folder;
         EXPECT_TRUE(system.TraceOf("TLIQV_InstallDriver").empty()) << c.folder;
-        EXPECT_NE(std::string::npos, harness->LogText().find("Trying to install GigE capture filter driver from " + c.folder +
-                                                              "...\n" + c.box + "\nThe installed driver has been left in "
-                                                              "place.\n"))
-            << harness->LogText();
+        const std::string lines = "Trying to install GigE capture filter driver from " + c.folder + "...\n" + c.box +
+                                  "\nThe installed driver has been left in place.\n";
+        EXPECT_NE(std::string::npos, harness->LogText().find(lines)) << harness->LogText();
         EXPECT_EQ(*wxRED, harness->ColourOf(c.box));
         EXPECT_NE(std::string::npos, harness->LogText().find("Currently the filter driver is installed.\n"));
     }
@@ -182,7 +187,8 @@ TEST_F(DriverInstall, InstallWordWhoseFolderCannotBeNamedFailsAndTouchesNothing)
     const std::string box = "Can't install driver as the installation dir(" + system.folder() +
                             "/drv\\xff\\xfe) can't be named: it holds bytes that are not text in the system's locale.";
     std::unique_ptr<FrameHarness> harness;
-    wxTEST_DIALOG(harness = std::make_unique<FrameHarness>(std::vector<std::string>{"kestrine", word, "Other\xc3"}),
+    const std::vector<std::string> words{"kestrine", word, "Other\xc3"};
+    wxTEST_DIALOG(harness = std::make_unique<FrameHarness>(words),
                   ExpectMessage("Failed To Install Driver", box, wxOK | wxICON_ERROR));
     EXPECT_EQ(before, system.ReadText());
     EXPECT_TRUE(system.TraceOf("TLIQV_RemoveDriver").empty());
