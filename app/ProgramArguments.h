@@ -3,7 +3,6 @@
 #include "app/ArgumentText.h"
 #include "app/CommandWords.h"
 
-#include <string>
 #include <vector>
 
 // The program's arguments, decoded from main()'s bytes before the toolkit starts: the
