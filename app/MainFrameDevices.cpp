@@ -4,6 +4,7 @@
 #include "adapters/AdapterListCtrl.h"
 #include "ruvidir/PellixRuvidirException.h"
 #include "app/LogStyle.h"
+#include "netcheck/AdapterInterface.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -13,6 +14,8 @@ using namespace TransportLayerApi;
 void MainFrame::RefreshAdapterList(uint64_t bindingCount)
 {
     adapterList->DeleteAllItems();
+    bindingInterfaces.clear();
+    interfaceOfGuid.clear();
     for (uint64_t binding = 0; binding < bindingCount; ++binding) {
         const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
         const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
@@ -21,7 +24,12 @@ void MainFrame::RefreshAdapterList(uint64_t bindingCount)
         adapterList->SetItem(row, 1, enabled ? "Enabled" : "Disabled");
         adapterList->SetItemData(row, static_cast<long>(binding));
         ShowConnectedDevices(row, guid, name, enabled);
+        if (const auto interface = AdapterInterface::Of(name.utf8_string())) {
+            bindingInterfaces[binding] = *interface;
+            interfaceOfGuid[guid.utf8_string()] = *interface;
+        }
     }
+    CheckCameraAddresses();
 }
 
 void MainFrame::ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled)
@@ -53,6 +61,11 @@ void MainFrame::RefreshConnectedDevices()
 }
 
 void MainFrame::OnUpdateDeviceList(wxCommandEvent&)
+{
+    UpdateDeviceList();
+}
+
+void MainFrame::UpdateDeviceList()
 {
     wxBusyCursor busy;
     AppendToLog("Updating device list...\n", LogStyle::Normal());

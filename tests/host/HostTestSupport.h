@@ -70,6 +70,10 @@ private:
 class CameraNamespace {
 public:
     CameraNamespace();
+    // With the addresses given with their prefixes ("192.0.2.1/24" here, "198.51.100.7/24"
+    // there); `tag` tells apart the namespaces of one test: "kestrine-test-<pid>-<tag>",
+    // "kth<pid><tag>", "ktc<pid><tag>".
+    CameraNamespace(const std::string& hostAddress, const std::string& cameraAddress, const std::string& tag);
     ~CameraNamespace();
     CameraNamespace(const CameraNamespace&) = delete;
     CameraNamespace& operator=(const CameraNamespace&) = delete;
@@ -85,6 +89,8 @@ public:
     static void RemoveLeftovers();
 
 private:
+    static std::string Unavailable();
+    void Create(const std::string& hostAddress, const std::string& cameraAddress, const std::string& tag);
     bool Step(const std::vector<std::string>& argv);
     void Remove();
 
