@@ -8,6 +8,8 @@
 #include "netcheck/InterfaceAddresses.h"
 #include "netcheck/KernelRoutes.h"
 
+#include <wx/utils.h>
+
 #include <algorithm>
 
 namespace {
@@ -58,6 +60,7 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
                                addressCheck->CameraAddresses());
     if (dialog.ShowModal() != wxID_OK || dialog.Refusal())
         return;
+    wxBusyCursor busy;
     for (const auto& assignment : dialog.Assignments()) {
         const Ipv4Network given{assignment.ip, network.prefix};
         const auto mac = ForceIpSender::ParseMac(assignment.camera.mac);
