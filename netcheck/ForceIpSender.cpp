@@ -4,6 +4,7 @@
 #include "gvcp/GvcpForceIp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,11 +21,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSends = 3;
 
+// Never 0, and different from the last one, so that a late answer to an earlier command or
+// discovery is not taken for an answer to this one.
 uint16_t NextRequestId()
 {
-    static uint16_t next = static_cast<uint16_t>(::getpid() * 31u);
-    next = static_cast<uint16_t>(next + 1 == 0 ? 1 : next + 1);
-    return next;
+    static std::atomic<uint32_t> next{static_cast<uint32_t>(::getpid()) * 31u};
+    uint16_t id = 0;
+    while (id == 0)
+        id = static_cast<uint16_t>(next.fetch_add(1));
+    return id;
 }
 
 // A UDP socket on the interface that may send broadcasts; -1 with errno set otherwise.
@@ -111,15 +116,15 @@ bool Confirmed(int fd, const ForceIpSender::Request& request, Clock::time_point 
 
 std::string ForceIpSender::Result::text() const
 {
-    char status_[8];
-    std::snprintf(status_, sizeof status_, "0x%04x", status);
+    char statusText[8];
+    std::snprintf(statusText, sizeof statusText, "0x%04x", status);
     switch (outcome) {
     case Outcome::Acknowledged:
         return "acknowledged";
     case Outcome::NoAnswer:
         return "no answer";
     case Outcome::ErrorStatus:
-        return std::string("refused with error status ") + status_;
+        return std::string("refused with error status ") + statusText;
     case Outcome::NotConfirmed:
         return "acknowledged, but the camera does not answer from the new address";
     case Outcome::Failed:
