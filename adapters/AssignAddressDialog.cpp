@@ -28,7 +28,7 @@ AssignAddressDialog::AssignAddressDialog(wxWindow* parent, const wxString& inter
     const wxString network = wxString::FromUTF8(Ipv4Network{adapter_.network(), adapter_.prefix}.text());
     column->Add(new wxStaticText(this, wxID_ANY,
                                  wxString::Format("These cameras answered through adapter %s (%s) from outside its "
-                                                  "network %s. Give each an address in that network:",
+                                                  "network %s.\nGive each an address in that network:",
                                                   interface, wxString::FromUTF8(adapter_.text()), network)),
                 0, wxALL, 10);
     auto* grid = new wxFlexGridSizer(4, 4, 12);
