@@ -232,14 +232,15 @@ CameraNamespace::CameraNamespace()
     if (!problem_.empty())
         return;
     RemoveLeftovers();
-    // A /24 that no route of this namespace uses yet.
+    // A /28 of the documentation network 203.0.113.0/24 that no route of this namespace
+    // uses yet, so that tests running side by side get networks of their own.
     const std::string routes = Run({"ip", "-4", "route", "show", "table", "all"}).output;
-    int subnet = static_cast<int>(::getpid() % 250) + 1;
-    for (int tries = 0; tries < 250 && routes.find("10.213." + std::to_string(subnet) + ".") != std::string::npos;
+    int block = static_cast<int>(::getpid() % 16);
+    for (int tries = 0; tries < 16 && routes.find("203.0.113." + std::to_string(block * 16) + "/28") != std::string::npos;
          ++tries)
-        subnet = subnet % 250 + 1;
-    const std::string prefix = "10.213." + std::to_string(subnet) + ".";
-    Create(prefix + "1/24", prefix + "2/24", "");
+        block = (block + 1) % 16;
+    const std::string prefix = "203.0.113.";
+    Create(prefix + std::to_string(block * 16 + 1) + "/28", prefix + std::to_string(block * 16 + 2) + "/28", "");
 }
 
 CameraNamespace::CameraNamespace(const std::string& hostAddress, const std::string& cameraAddress,

@@ -63,10 +63,10 @@ private:
 };
 
 // A network namespace of the test's own, "kestrine-test-<pid>", joined to the test's
-// namespace by a veth pair "kth<pid>" (here) and "ktc<pid>" (there) on a /24 of
-// 10.213.0.0/16 that no route uses yet: .1 here, .2 there. Namespaces left behind by an
-// earlier run that died are removed first. The destructor removes the namespace (and so
-// the pair) and ends what still runs inside it.
+// namespace by a veth pair "kth<pid>" (here) and "ktc<pid>" (there) on a /28 of the
+// documentation network 203.0.113.0/24 that no route uses yet: its first address here, the
+// second there. Namespaces left behind by an earlier run that died are removed first. The
+// destructor removes the namespace (and so the pair) and ends what still runs inside it.
 class CameraNamespace {
 public:
     CameraNamespace();
