@@ -8,6 +8,15 @@
 
 using namespace qvPELLIX::ruvidir;
 
+namespace {
+
+uint32_t AddressOf(const PropertyS& property)
+{
+    return property.handle() == kNoComponent ? 0 : Ipv4Network::ParseAddress(property.read()).value_or(0);
+}
+
+}  // namespace
+
 void AdapterDeviceMap::AddDevices(DeviceManager& deviceManager)
 {
     const unsigned int count = deviceManager.deviceCount();
@@ -21,9 +30,35 @@ void AdapterDeviceMap::AddDevices(DeviceManager& deviceManager)
             continue;
         std::vector<std::pair<std::string, int>> adapters;
         interfaceGuid.getTranslationDict(adapters);
-        for (const auto& adapter : adapters)
-            Add(adapter.first, device->serial.read(0));
+        if (adapters.empty())
+            continue;
+        const std::string serial = device->serial.read(0);
+        CameraAddressCheck::Camera camera{serial, "", AddressOf(device->ipAddress), AddressOf(device->subnetMask), {}};
+        for (const auto& adapter : adapters) {
+            Add(adapter.first, serial);
+            camera.interfaces.push_back(adapter.first);
+        }
+        if (camera.ip == 0)
+            continue;
+        camera.mac = device->macAddress.handle() == kNoComponent ? "" : device->macAddress.read();
+        cameras_.push_back(std::move(camera));
     }
+}
+
+std::vector<CameraAddressCheck::Camera> AdapterDeviceMap::Cameras(
+    const std::map<std::string, std::string>& interfaceOfGuid) const
+{
+    std::vector<CameraAddressCheck::Camera> cameras;
+    for (auto camera : cameras_) {
+        std::vector<std::string> interfaces;
+        for (const auto& guid : camera.interfaces) {
+            if (const auto found = interfaceOfGuid.find(guid); found != interfaceOfGuid.end())
+                interfaces.push_back(found->second);
+        }
+        camera.interfaces = std::move(interfaces);
+        cameras.push_back(std::move(camera));
+    }
+    return cameras;
 }
 
 const AdapterDeviceMap::Serials* AdapterDeviceMap::Find(const std::string& adapterGuid) const

@@ -13,6 +13,7 @@ wxBEGIN_EVENT_TABLE(AdapterListCtrl, wxListCtrl)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_ADAPTER_LIST, AdapterListCtrl::OnItemRightClick)
     EVT_MENU(ID_ENABLE_FILTER_DRIVER, AdapterListCtrl::OnEnableFilterDriver)
     EVT_MENU(ID_DISABLE_FILTER_DRIVER, AdapterListCtrl::OnDisableFilterDriver)
+    EVT_MENU(ID_ASSIGN_CAMERA_ADDRESSES, AdapterListCtrl::OnAssignCameraAddresses)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -32,6 +33,10 @@ std::unique_ptr<wxMenu> AdapterListCtrl::CreateContextMenu() const
         menu->Append(ID_DISABLE_FILTER_DRIVER, "&Disable filter driver", wxEmptyString);
     else
         menu->Append(ID_ENABLE_FILTER_DRIVER, "&Enable filter driver", wxEmptyString);
+    if (owner->CanAssignCameraAddresses(static_cast<uint64_t>(selectedBinding))) {
+        menu->AppendSeparator();
+        menu->Append(ID_ASSIGN_CAMERA_ADDRESSES, "&Assign Camera Addresses...", wxEmptyString);
+    }
     return menu;
 }
 
@@ -64,6 +69,12 @@ void AdapterListCtrl::OnEnableFilterDriver(wxCommandEvent&)
 void AdapterListCtrl::OnDisableFilterDriver(wxCommandEvent&)
 {
     ConfigureSelectedBinding(false);
+}
+
+void AdapterListCtrl::OnAssignCameraAddresses(wxCommandEvent&)
+{
+    if (owner && selectedBinding >= 0)
+        owner->AssignCameraAddresses(static_cast<uint64_t>(selectedBinding));
 }
 
 void AdapterListCtrl::ConfigureSelectedBinding(bool enable)

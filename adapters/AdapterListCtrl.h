@@ -17,8 +17,9 @@ public:
 
     int GetSelectedBinding() const { return selectedBinding; }
 
-    // The context menu for the selected binding: exactly one entry, or none when no row is
-    // selected.
+    // The context menu for the selected binding, or none when no row is selected: the entry
+    // that switches its filter and, in host mode when a camera behind the adapter is outside
+    // its network, a separator and "Assign Camera Addresses...".
     std::unique_ptr<wxMenu> CreateContextMenu() const;
 
 private:
@@ -28,6 +29,7 @@ private:
     void OnItemRightClick(wxListEvent& event);
     void OnEnableFilterDriver(wxCommandEvent& event);
     void OnDisableFilterDriver(wxCommandEvent& event);
+    void OnAssignCameraAddresses(wxCommandEvent& event);
     void ConfigureSelectedBinding(bool enable);
 
     MainFrame* owner;

@@ -4,6 +4,7 @@
 #include "driver/DriverSetupFolder.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
+#include "netcheck/CameraAddressCheck.h"
 #include "ruvidir/DeviceManager.h"
 
 #include <wx/frame.h>
@@ -12,7 +13,9 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 class AdapterListCtrl;
 class BindingList;
@@ -48,6 +51,12 @@ public:
     void ConfigureBinding(uint64_t binding, bool enable);
     void RefreshAdapterList(uint64_t bindingCount);
     void RefreshConnectedDevices();
+    void UpdateDeviceList();
+
+    // Host mode: whether a camera behind the binding's interface answered from outside its
+    // network, and giving such cameras addresses in it.
+    bool CanAssignCameraAddresses(uint64_t binding) const;
+    void AssignCameraAddresses(uint64_t binding);
 
     wxRect ReadWindowGeometry(const wxRect& defaults, const wxString& group) const;
     void SaveWindowGeometry(const wxString& group);
@@ -68,6 +77,7 @@ private:
     CaptureDriver captureDriver();
     BindingList bindingList();
     void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
+    void CheckCameraAddresses();
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -94,6 +104,11 @@ private:
     NICSetupHints::Pages nicSetupHints;
     qvPELLIX::ruvidir::DeviceManager deviceManager;
     AdapterDeviceMap adapterDevices;
+    // Host mode: the machine's interface behind each binding that has one, by binding and
+    // by adapter GUID, and the checks of the cameras behind them after the last rebuild.
+    std::map<uint64_t, std::string> bindingInterfaces;
+    std::map<std::string, std::string> interfaceOfGuid;
+    std::optional<CameraAddressCheck> addressCheck;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,7 @@
 #include "ruvidir/PellixRuvidirException.h"
 #include "app/FailureText.h"
 #include "app/LogStyle.h"
+#include "netcheck/AdapterInterface.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -14,6 +15,8 @@ using namespace TransportLayerApi;
 void MainFrame::RefreshAdapterList(uint64_t bindingCount)
 {
     adapterList->DeleteAllItems();
+    bindingInterfaces.clear();
+    interfaceOfGuid.clear();
     for (uint64_t binding = 0; binding < bindingCount; ++binding) {
         const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
         const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
@@ -22,7 +25,12 @@ void MainFrame::RefreshAdapterList(uint64_t bindingCount)
         adapterList->SetItem(row, 1, enabled ? "Enabled" : "Disabled");
         adapterList->SetItemData(row, static_cast<long>(binding));
         ShowConnectedDevices(row, guid, name, enabled);
+        if (const auto interface = AdapterInterface::Of(name.utf8_string())) {
+            bindingInterfaces[binding] = *interface;
+            interfaceOfGuid[guid.utf8_string()] = *interface;
+        }
     }
+    CheckCameraAddresses();
 }
 
 void MainFrame::ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled)
@@ -54,6 +62,11 @@ void MainFrame::RefreshConnectedDevices()
 }
 
 void MainFrame::OnUpdateDeviceList(wxCommandEvent&)
+{
+    UpdateDeviceList();
+}
+
+void MainFrame::UpdateDeviceList()
 {
     wxBusyCursor busy;
     AppendToLog("Updating device list...\n", LogStyle::Normal());

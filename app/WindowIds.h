@@ -16,6 +16,7 @@ enum WindowId {
     ID_ADAPTER_LIST = 1000,
     ID_ENABLE_FILTER_DRIVER = 1001,
     ID_DISABLE_FILTER_DRIVER = 1002,
+    ID_ASSIGN_CAMERA_ADDRESSES = 1003,
 };
 
 // Ids of the command-word timers.

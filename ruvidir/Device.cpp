@@ -28,6 +28,10 @@ Device::Device(ComponentHandle handle) : handle_(handle), userData(handle)
     hwUpdateResult = locator.findComponent("HWUpdateResult");
     desiredAccess = locator.findComponent("DesiredAccess");
     grantedAccess = locator.findComponent("GrantedAccess");
+    ipAddress = locator.findComponent("IPAddress");
+    subnetMask = locator.findComponent("SubnetMask");
+    gateway = locator.findComponent("Gateway");
+    macAddress = locator.findComponent("MACAddress");
 }
 
 }  // namespace qvPELLIX::ruvidir

@@ -45,6 +45,12 @@ public:
     EnumPropertyI<THWUpdateResult> hwUpdateResult;
     EnumPropertyI<TDeviceAccessMode> desiredAccess;
     EnumPropertyI<TDeviceAccessMode> grantedAccess;
+    // A GigE Vision camera's address as it answered discovery ("192.0.2.7",
+    // "00:11:1c:f0:12:34"); devices found otherwise have none of these.
+    PropertyS ipAddress;
+    PropertyS subnetMask;
+    PropertyS gateway;
+    PropertyS macAddress;
 
 private:
     friend class DeviceManager;

@@ -46,6 +46,10 @@ nlohmann::ordered_json DiscoverCameras(const nlohmann::ordered_json& system)
         found.push_back({{"serial", camera.ack.serial.empty() ? camera.ack.macText() : camera.ack.serial},
                          {"product", camera.ack.model},
                          {"manufacturer", camera.ack.manufacturer},
+                         {"ipAddress", HostInterface::AddressText(camera.ack.currentIp)},
+                         {"subnetMask", HostInterface::AddressText(camera.ack.subnetMask)},
+                         {"gateway", HostInterface::AddressText(camera.ack.gateway)},
+                         {"macAddress", camera.ack.macText()},
                          {"interfaces", camera.interfaceGuids},
                          {"key", camera.key}});
     }

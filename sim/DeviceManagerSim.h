@@ -24,7 +24,8 @@
 // In host mode ("host": {"discovery": {"interfaces": [...], "timeoutMs": ...}}) a rescan
 // also looks for GigE Vision cameras through the interfaces listed (GvcpDiscovery), which
 // takes the timeout, and shows each camera that answers as a device beside the file's, its
-// "InterfaceGUID" naming every interface it answered through.
+// "InterfaceGUID" naming every interface it answered through and its address as it answered
+// ("IPAddress", "SubnetMask", "Gateway" and "MACAddress" texts).
 //
 // A file that cannot be read or parsed injects no faults and tells nothing about devices:
 // a rescan then keeps those known. The program must still start on such a file, as it does

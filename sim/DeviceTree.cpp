@@ -41,7 +41,8 @@ enum : int {
     kUserData = 21,
     kEntries = 25,
     kInterfaceGUID = 26,
-    kManufacturer = 27
+    kManufacturer = 27,
+    kFirstAddress = 28
 };
 const Slot kSlots[] = {
     {"", -1, Kind::List, "", nullptr},
@@ -72,7 +73,13 @@ const Slot kSlots[] = {
     {"Entries", kUserData, Kind::List, "", nullptr},
     {"InterfaceGUID", kRoot, Kind::Integer, "", nullptr},
     {"Manufacturer", kRoot, Kind::Text, "", nullptr},
+    {"IPAddress", kRoot, Kind::Text, "", nullptr},
+    {"SubnetMask", kRoot, Kind::Text, "", nullptr},
+    {"Gateway", kRoot, Kind::Text, "", nullptr},
+    {"MACAddress", kRoot, Kind::Text, "", nullptr},
 };
+// The entry's members behind the address properties, from kFirstAddress on.
+const char* const kAddressKeys[] = {"ipAddress", "subnetMask", "gateway", "macAddress"};
 
 DeviceTree::Node MakeNode(const Slot& slot)
 {
@@ -106,7 +113,7 @@ bool IsSwitch(const Json& item, const char* key)
 bool DeviceTree::Entry::operator==(const Entry& other) const
 {
     return serial == other.serial && product == other.product && interfaces == other.interfaces &&
-           manufacturer == other.manufacturer && key == other.key &&
+           manufacturer == other.manufacturer && address == other.address && key == other.key &&
            noUserData == other.noUserData && userDataNotAList == other.userDataNotAList &&
            noEntries == other.noEntries && noInterfaceGUID == other.noInterfaceGUID;
 }
@@ -119,6 +126,8 @@ std::optional<DeviceTree::Entry> DeviceTree::parse(const Json& item)
                   item.value("interfaces", Json::array()).is_array();
     for (const char* key : switches)
         shaped = shaped && IsSwitch(item, key);
+    for (const char* key : kAddressKeys)
+        shaped = shaped && (!item.contains(key) || IsText(item, key));
     for (const auto& guid : shaped ? item.value("interfaces", Json::array()) : Json::array())
         shaped = shaped && guid.is_string();
     if (!shaped)
@@ -132,6 +141,8 @@ std::optional<DeviceTree::Entry> DeviceTree::parse(const Json& item)
     entry.noEntries = item.value("noEntries", false);
     entry.noInterfaceGUID = item.value("noInterfaceGUID", false);
     entry.manufacturer = item.value("manufacturer", "");
+    for (size_t i = 0; i < entry.address.size(); ++i)
+        entry.address[i] = item.value(kAddressKeys[i], "");
     return entry;
 }
 
@@ -152,6 +163,11 @@ std::vector<std::optional<DeviceTree::Node>> DeviceTree::build(const Entry& entr
     slots[kManufacturer]->value = entry.manufacturer;
     if (entry.manufacturer.empty())
         slots[kManufacturer].reset();
+    for (size_t i = 0; i < entry.address.size(); ++i) {
+        slots[kFirstAddress + i]->value = entry.address[i];
+        if (entry.address[i].empty())
+            slots[kFirstAddress + i].reset();
+    }
     if (entry.noInterfaceGUID)
         slots[kInterfaceGUID].reset();
     if (entry.noEntries)

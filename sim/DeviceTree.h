@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@
 //   "noEntries": true         the "UserData" list has no "Entries" list;
 //   "noInterfaceGUID": true   the device has no "InterfaceGUID" property.
 // An entry may also name its "manufacturer", shown by a "Manufacturer" text property that
-// only such devices have.
+// only such devices have, and so its "ipAddress", "subnetMask", "gateway" and "macAddress"
+// (texts such as "192.0.2.7"), shown by "IPAddress", "SubnetMask", "Gateway" and
+// "MACAddress".
 // A device keeps its index and handles for the life of the tree: one that leaves the file
 // stays, with "State" "Absent" and no interfaces, and takes its place again when it is back.
 // Devices found by host-mode discovery come as a second array of the same entries, each
@@ -76,6 +79,7 @@ private:
         std::string product;
         std::vector<std::string> interfaces;
         std::string manufacturer;
+        std::array<std::string, 4> address;  // IP, subnet mask, gateway, MAC; empty when unknown
         std::string key;  // a discovered device's own key; empty for a file device
         bool noUserData = false;
         bool userDataNotAList = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/GvcpAck.h"
+#include "gvcp/GvcpAck.h"
 #include "sim/HostInterfaces.h"
 
 #include <chrono>

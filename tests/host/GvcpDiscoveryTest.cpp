@@ -4,7 +4,7 @@
 #include "tests/host/GvcpTestPackets.h"
 #include "tests/host/HostTestSupport.h"
 
-#include "sim/GvcpAck.h"
+#include "gvcp/GvcpAck.h"
 #include "sim/GvcpDiscovery.h"
 #include "sim/HostInterfaces.h"
 

@@ -1,7 +1,7 @@
 #include "tests/host/HostTestSupport.h"
 
 #include "tests/support/FrameHarness.h"
-#include "sim/GvcpAck.h"
+#include "gvcp/GvcpAck.h"
 #include "sim/GvcpDiscovery.h"
 #include "tests/support/Process.h"
 
@@ -217,37 +217,57 @@ FakeCamera::~FakeCamera()
         ::unlink(logPath_.c_str());
 }
 
+std::string CameraNamespace::Unavailable()
+{
+    if (::geteuid() != 0)
+        return "making a network namespace needs root (this test runs as uid " + std::to_string(::geteuid()) + ")";
+    if (FindProgram("ip").empty())
+        return "ip is not installed (Debian package iproute2)";
+    return "";
+}
+
 CameraNamespace::CameraNamespace()
 {
-    if (::geteuid() != 0) {
-        problem_ = "making a network namespace needs root (this test runs as uid " + std::to_string(::geteuid()) + ")";
+    problem_ = Unavailable();
+    if (!problem_.empty())
         return;
-    }
-    if (FindProgram("ip").empty()) {
-        problem_ = "ip is not installed (Debian package iproute2)";
-        return;
-    }
     RemoveLeftovers();
-    const std::string pid = std::to_string(::getpid());
-    name_ = "kestrine-test-" + pid;
-    hostInterface_ = "kth" + pid;
-    cameraInterface_ = "ktc" + pid;
-    // A /24 that no route of this namespace uses yet.
+    // A /28 of the documentation network 203.0.113.0/24 that no route of this namespace
+    // uses yet, so that tests running side by side get networks of their own.
     const std::string routes = Run({"ip", "-4", "route", "show", "table", "all"}).output;
-    int subnet = static_cast<int>(::getpid() % 250) + 1;
-    for (int tries = 0; tries < 250 && routes.find("10.213." + std::to_string(subnet) + ".") != std::string::npos;
+    int block = static_cast<int>(::getpid() % 16);
+    for (int tries = 0; tries < 16 && routes.find("203.0.113." + std::to_string(block * 16) + "/28") != std::string::npos;
          ++tries)
-        subnet = subnet % 250 + 1;
-    const std::string prefix = "10.213." + std::to_string(subnet) + ".";
-    hostAddress_ = prefix + "1";
-    cameraAddress_ = prefix + "2";
+        block = (block + 1) % 16;
+    const std::string prefix = "203.0.113.";
+    Create(prefix + std::to_string(block * 16 + 1) + "/28", prefix + std::to_string(block * 16 + 2) + "/28", "");
+}
+
+CameraNamespace::CameraNamespace(const std::string& hostAddress, const std::string& cameraAddress,
+                                 const std::string& tag)
+{
+    problem_ = Unavailable();
+    if (!problem_.empty())
+        return;
+    RemoveLeftovers();
+    Create(hostAddress, cameraAddress, tag);
+}
+
+void CameraNamespace::Create(const std::string& hostAddress, const std::string& cameraAddress, const std::string& tag)
+{
+    const std::string pid = std::to_string(::getpid());
+    name_ = "kestrine-test-" + pid + (tag.empty() ? "" : "-" + tag);
+    hostInterface_ = "kth" + pid + tag;
+    cameraInterface_ = "ktc" + pid + tag;
+    hostAddress_ = hostAddress.substr(0, hostAddress.find('/'));
+    cameraAddress_ = cameraAddress.substr(0, cameraAddress.find('/'));
     if (!Step({"ip", "netns", "add", name_}))
         return;
     created_ = true;
     Step({"ip", "link", "add", hostInterface_, "type", "veth", "peer", "name", cameraInterface_, "netns", name_}) &&
-        Step({"ip", "addr", "add", hostAddress_ + "/24", "broadcast", "+", "dev", hostInterface_}) &&
+        Step({"ip", "addr", "add", hostAddress, "broadcast", "+", "dev", hostInterface_}) &&
         Step({"ip", "link", "set", hostInterface_, "up"}) &&
-        Step({"ip", "-n", name_, "addr", "add", cameraAddress_ + "/24", "broadcast", "+", "dev", cameraInterface_}) &&
+        Step({"ip", "-n", name_, "addr", "add", cameraAddress, "broadcast", "+", "dev", cameraInterface_}) &&
         Step({"ip", "-n", name_, "link", "set", cameraInterface_, "up"}) &&
         Step({"ip", "-n", name_, "link", "set", "lo", "up"});
     if (!problem_.empty())

@@ -63,13 +63,17 @@ private:
 };
 
 // A network namespace of the test's own, "kestrine-test-<pid>", joined to the test's
-// namespace by a veth pair "kth<pid>" (here) and "ktc<pid>" (there) on a /24 of
-// 10.213.0.0/16 that no route uses yet: .1 here, .2 there. Namespaces left behind by an
-// earlier run that died are removed first. The destructor removes the namespace (and so
-// the pair) and ends what still runs inside it.
+// namespace by a veth pair "kth<pid>" (here) and "ktc<pid>" (there) on a /28 of the
+// documentation network 203.0.113.0/24 that no route uses yet: its first address here, the
+// second there. Namespaces left behind by an earlier run that died are removed first. The
+// destructor removes the namespace (and so the pair) and ends what still runs inside it.
 class CameraNamespace {
 public:
     CameraNamespace();
+    // With the addresses given with their prefixes ("192.0.2.1/24" here, "198.51.100.7/24"
+    // there); `tag` tells apart the namespaces of one test: "kestrine-test-<pid>-<tag>",
+    // "kth<pid><tag>", "ktc<pid><tag>".
+    CameraNamespace(const std::string& hostAddress, const std::string& cameraAddress, const std::string& tag);
     ~CameraNamespace();
     CameraNamespace(const CameraNamespace&) = delete;
     CameraNamespace& operator=(const CameraNamespace&) = delete;
@@ -85,6 +89,8 @@ public:
     static void RemoveLeftovers();
 
 private:
+    static std::string Unavailable();
+    void Create(const std::string& hostAddress, const std::string& cameraAddress, const std::string& tag);
     bool Step(const std::vector<std::string>& argv);
     void Remove();
 

@@ -216,12 +216,37 @@ TEST(StandInLibrary, FaultsWrittenLaterCountFromTheNextRescan)
 TEST(StandInLibrary, MalformedEntriesAreLeftOut)
 {
     for (const Json& device : {Json{{"serial", 5}}, Json{{"product", "KV"}}, Json{{"serial", "GX1"}, {"interfaces", "{A}"}},
-                               Json{{"serial", "GX1"}, {"interfaces", {1}}}, Json{{"serial", "GX1"}, {"noEntries", "yes"}}}) {
+                               Json{{"serial", "GX1"}, {"interfaces", {1}}}, Json{{"serial", "GX1"}, {"noEntries", "yes"}},
+                               Json{{"serial", "GX1"}, {"ipAddress", 7}}}) {
         TempSystem system(System({DeviceEntry("GX0", {}), device, DeviceEntry("GX2", {"{B}"})}));
         DeviceManager manager;
         EXPECT_EQ((std::vector<Record>{{"GX0", true, {}, true}, {"GX2", true, {{"{B}", 0}}, true}}), Walk(manager))
             << device.dump();
     }
+}
+
+TEST(StandInLibrary, AddressesAreTextPropertiesOfTheDevicesThatHaveThem)
+{
+    const Json address = {{"ipAddress", "192.0.2.7"},
+                          {"subnetMask", "255.255.255.0"},
+                          {"gateway", "192.0.2.1"},
+                          {"macAddress", "02:00:5e:00:53:07"}};
+    TempSystem system(System({DeviceEntry("GX1", {"{A}"}, address), DeviceEntry("GX2", {"{A}"})}));
+    DeviceManager manager;
+    manager.updateDeviceList();
+    const Device* camera = manager.getDevice(0);
+    EXPECT_EQ("192.0.2.7", camera->ipAddress.read());
+    EXPECT_EQ("255.255.255.0", camera->subnetMask.read());
+    EXPECT_EQ("192.0.2.1", camera->gateway.read());
+    EXPECT_EQ("02:00:5e:00:53:07", camera->macAddress.read());
+    for (const auto* missing : {&manager.getDevice(1)->ipAddress, &manager.getDevice(1)->macAddress})
+        EXPECT_FALSE(missing->isValid()) << "a device without an address has no such property";
+
+    Json moved = System({DeviceEntry("GX1", {"{A}"}, address), DeviceEntry("GX2", {"{A}"})});
+    moved["devices"][0]["ipAddress"] = "192.0.2.50";
+    system.Write(moved);
+    manager.updateDeviceList();
+    EXPECT_EQ("192.0.2.50", manager.getDevice(0)->ipAddress.read()) << "a new address shows after the rescan";
 }
 
 // The program starts on a broken file; the devices known stay until the file is mended.

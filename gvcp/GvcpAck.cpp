@@ -1,18 +1,13 @@
-#include "sim/GvcpAck.h"
+#include "gvcp/GvcpAck.h"
+
+#include "gvcp/GvcpBytes.h"
 
 #include <cstdio>
 
 namespace {
 
-uint16_t Read16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+using GvcpBytes::Read16;
+using GvcpBytes::Read32;
 
 std::string ReadText(const uint8_t* p, size_t size)
 {
@@ -24,16 +19,20 @@ std::string ReadText(const uint8_t* p, size_t size)
 
 }  // namespace
 
+void Gvcp::WriteCommandHeader(uint8_t* packet, uint8_t flags, uint16_t command, uint16_t length, uint16_t requestId)
+{
+    packet[0] = kKey;
+    packet[1] = flags;
+    GvcpBytes::Write16(packet + 2, command);
+    GvcpBytes::Write16(packet + 4, length);
+    GvcpBytes::Write16(packet + 6, requestId);
+}
+
 std::array<uint8_t, Gvcp::kHeaderSize> Gvcp::DiscoveryCommand(uint16_t requestId)
 {
-    return {kKey,
-            kFlagAckRequired | kFlagAllowBroadcastAck,
-            static_cast<uint8_t>(kDiscoveryCmd >> 8),
-            static_cast<uint8_t>(kDiscoveryCmd & 0xFF),
-            0,
-            0,
-            static_cast<uint8_t>(requestId >> 8),
-            static_cast<uint8_t>(requestId & 0xFF)};
+    std::array<uint8_t, kHeaderSize> command{};
+    WriteCommandHeader(command.data(), kFlagAckRequired | kFlagAllowBroadcastAck, kDiscoveryCmd, 0, requestId);
+    return command;
 }
 
 std::string GvcpAck::macText() const

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-// GigE Vision Control Protocol: the discovery command and its acknowledgement.
+// GigE Vision Control Protocol: the discovery command and its acknowledgement. Shared by
+// every side that speaks the protocol (the stand-in libraries, the program's checks, the
+// tests' cameras), so it includes nothing else of the project.
 namespace Gvcp {
 
 constexpr uint16_t kPort = 3956;
@@ -15,9 +17,14 @@ constexpr uint8_t kFlagAckRequired = 0x01;
 constexpr uint8_t kFlagAllowBroadcastAck = 0x10;
 constexpr uint16_t kDiscoveryCmd = 0x0002;
 constexpr uint16_t kDiscoveryAck = 0x0003;
+constexpr uint16_t kForceIpCmd = 0x0004;
+constexpr uint16_t kForceIpAck = 0x0005;
 constexpr uint16_t kStatusSuccess = 0x0000;
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kDiscoveryAckSize = 0xF8;  // the payload: the first bootstrap registers
+
+// A command's 8-byte header: key 0x42, flags, command, payload length, req_id.
+void WriteCommandHeader(uint8_t* packet, uint8_t flags, uint16_t command, uint16_t length, uint16_t requestId);
 
 // The 8 bytes of DISCOVERY_CMD: key 0x42, flags (ack required, broadcast ack allowed),
 // command 0x0002, length 0, req_id; all big-endian.
