@@ -3,7 +3,7 @@
 // names and to another one; the checks are what the parser promises about its result.
 #include "tests/fuzz/FuzzCheck.h"
 
-#include "sim/GvcpAck.h"
+#include "gvcp/GvcpAck.h"
 
 #include <cstdint>
 #include <string>
