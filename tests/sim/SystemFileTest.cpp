@@ -210,7 +210,8 @@ TEST(SystemFile, WritersInSeveralProcessesNeverLoseEachOthersChanges)
     }
     for (auto& writer : writers)
         EXPECT_EQ("", writer->Result());
-    for (const auto& adapter : scratch.Read()["adapters"])
+    const Json written = scratch.Read();
+    for (const auto& adapter : written["adapters"])
         EXPECT_EQ(Json(false), adapter["filterEnabled"]) << adapter;
     EXPECT_EQ(std::set<std::string>{"system.json"}, NamesIn(scratch.folder())) << "no temporary file is left";
 }
