@@ -60,15 +60,15 @@ std::string SimSystem::Path()
 
 SimSystem SimSystem::Open()
 {
-    return OpenLocked(false);
+    return OpenFor(false);
 }
 
 SimSystem SimSystem::OpenForChange()
 {
-    return OpenLocked(true);
+    return OpenFor(true);
 }
 
-SimSystem SimSystem::OpenLocked(bool lock)
+SimSystem SimSystem::OpenFor(bool change)
 {
     SimSystem system;
     system.path_ = Path();
@@ -77,7 +77,7 @@ SimSystem SimSystem::OpenLocked(bool lock)
         system.fail(file->problem());
         return system;
     }
-    if (system.load(*file, lock) && lock)
+    if (system.load(*file, change) && change)
         system.file_ = std::move(file);
     return system;
 }

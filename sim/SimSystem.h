@@ -51,7 +51,7 @@ public:
 
 private:
     SimSystem() = default;
-    static SimSystem OpenLocked(bool lock);
+    static SimSystem OpenFor(bool change);
     bool load(SystemFile& file, bool lock);
     bool fail(const std::string& what);
 
