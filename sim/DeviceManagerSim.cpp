@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -128,6 +129,8 @@ int32_t DeviceManagerSim::release()
         tree_ = DeviceTree();
         counter_ = 0;
         system_.reset();
+        scanned_.reset();
+        scannedCameras_ = nlohmann::ordered_json::array();
     }
     return 0;
 }
@@ -172,10 +175,17 @@ int32_t DeviceManagerSim::rescanDevices()
         return kNotInitialised;
     if (const auto code = load("DMR_RescanDevices"))
         return *code;
-    const SimSystem* system = system_ ? &*system_ : nullptr;  // read only: no copy of the document
-    if (system && tree_.update(system->data().value("devices", nlohmann::ordered_json::array()),
-                               DiscoverCameras(system->data())))
+    if (!system_)
+        return 0;
+    const SimSystem& system = *system_;  // read only: no copy of the document
+    nlohmann::ordered_json cameras = DiscoverCameras(system.data());
+    // An unchanged file (the very document scanned last) with the same cameras changes nothing.
+    if (system.document() == scanned_ && cameras == scannedCameras_)
+        return 0;
+    if (tree_.update(system.data().value("devices", nlohmann::ordered_json::array()), cameras))
         ++counter_;
+    scanned_ = system.document();
+    scannedCameras_ = std::move(cameras);
     return 0;
 }
 

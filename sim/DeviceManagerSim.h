@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // The device-manager library's behaviour over the simulated system: the device list with
@@ -17,7 +18,8 @@
 //
 // The file is read only at DMR_Init (for its faults) and at DMR_RescanDevices (faults and
 // devices), so that walking many devices costs no file reads; a fault injected into the
-// file reaches the other functions at the next rescan. Before the first rescan the library
+// file reaches the other functions at the next rescan. A rescan of an unchanged file builds
+// nothing, and of a changed one only the devices whose entries changed. Before the first rescan the library
 // knows no devices and its change counter is 0; the counter moves whenever a rescan finds
 // devices that differ from those of the rescan before.
 //
@@ -82,4 +84,8 @@ private:
     uint32_t counter_ = 0;
     DeviceTree tree_;
     std::optional<SimSystem> system_;  // as last read; none when that file was unusable
+    // What the tree was last updated from: a rescan of the same document finding the same
+    // cameras builds nothing.
+    std::shared_ptr<const nlohmann::ordered_json> scanned_;
+    nlohmann::ordered_json scannedCameras_ = nlohmann::ordered_json::array();
 };

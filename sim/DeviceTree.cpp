@@ -1,6 +1,5 @@
 #include "sim/DeviceTree.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -196,22 +195,33 @@ bool DeviceTree::update(const Json& devices, const Json& discovered)
             present.push_back(std::move(*entry));
         }
     }
-    for (auto& device : devices_)
-        device.present = false;
+    std::map<std::pair<bool, std::string>, size_t> byKey;
+    std::vector<bool> wasPresent;
+    for (size_t index = 0; index < devices_.size(); ++index) {
+        byKey[{devices_[index].discovered, devices_[index].key}] = index;
+        wasPresent.push_back(devices_[index].present);
+        devices_[index].present = false;
+    }
     std::map<std::string, int> seen;  // devices of one serial are told apart by their order
     for (const Entry& entry : present) {
         const bool isDiscovered = !entry.key.empty();
         const std::string key = isDiscovered ? entry.key : entry.serial + "#" + std::to_string(seen[entry.serial]++);
-        auto known = std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) {
-            return d.key == key && d.discovered == isDiscovered;
-        });
-        if (known == devices_.end())
-            known = devices_.insert(devices_.end(), Device{key, isDiscovered, Entry(), false, {}});
-        known->entry = entry;
-        known->present = true;
+        const auto [known, added] = byKey.try_emplace({isDiscovered, key}, devices_.size());
+        if (added)
+            devices_.push_back(Device{key, isDiscovered, Entry(), false, {}});
+        Device& device = devices_[known->second];
+        if (!(device.entry == entry)) {
+            device.entry = entry;
+            device.slots.clear();
+        }
+        device.present = true;
     }
-    for (auto& device : devices_)
-        device.slots = build(device.entry, device.present);
+    // Only the devices whose entry or presence changed are built again.
+    for (size_t index = 0; index < devices_.size(); ++index) {
+        Device& device = devices_[index];
+        if (device.slots.empty() || index >= wasPresent.size() || device.present != wasPresent[index])
+            device.slots = build(device.entry, device.present);
+    }
     const bool changed = present != lastPresent_;
     lastPresent_ = std::move(present);
     return changed;

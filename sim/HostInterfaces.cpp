@@ -1,6 +1,7 @@
 #include "sim/HostInterfaces.h"
 
 #include "sim/InterfaceGuid.h"
+#include "sim/Utf8Text.h"
 
 #include <algorithm>
 #include <map>
@@ -52,7 +53,8 @@ std::string HostInterface::displayName() const
         addresses += (addresses.empty() ? "" : ", ") + AddressText(address.address);
     for (const auto& address : ipv6)
         addresses += (addresses.empty() ? "" : ", ") + address;
-    return addresses.empty() ? name : name + " (" + addresses + ")";
+    const std::string shown = Utf8Text::Escaped(name);
+    return addresses.empty() ? shown : shown + " (" + addresses + ")";
 }
 
 std::vector<HostInterface> HostInterfaces::From(const ifaddrs* list)

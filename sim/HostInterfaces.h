@@ -28,7 +28,8 @@ struct HostInterface {
     bool broadcast() const;
 
     // What the adapter list shows: "eth0 (192.0.2.2, fd00::2)", or just the name when the
-    // interface has no address.
+    // interface has no address. A name that is not UTF-8 (Linux allows any bytes but a few)
+    // is shown escaped.
     std::string displayName() const;
 
     static std::string AddressText(uint32_t address);

@@ -2,6 +2,7 @@
 
 #include "sim/HostConfig.h"
 #include "sim/HostInterfaces.h"
+#include "sim/Utf8Text.h"
 
 #include "qvsdk/TransportLayerApi.h"
 
@@ -57,13 +58,13 @@ TransportLayerSim& TransportLayerSim::Instance()
 int32_t TransportLayerSim::fail(int32_t code, std::string text)
 {
     lastCode_ = code;
-    lastText_ = std::move(text);
+    lastText_ = Utf8Text::Escaped(text);
     return code;
 }
 
-std::optional<SimSystem> TransportLayerSim::open(const char* function, int32_t& result)
+std::optional<SimSystem> TransportLayerSim::open(const char* function, int32_t& result, Access access)
 {
-    SimSystem system = SimSystem::Open();
+    SimSystem system = access == Access::Change ? SimSystem::OpenForChange() : SimSystem::Open();
     if (!system.ok()) {
         result = fail(GC_ERR_IO, system.problem());
         return std::nullopt;
@@ -133,7 +134,7 @@ int32_t TransportLayerSim::lastError(int32_t* code, char* text, size_t* size)
 int32_t TransportLayerSim::installDriver(const char* mainInf, const char* const* otherInfs, uint64_t otherCount)
 {
     int32_t result = GC_ERR_SUCCESS;
-    auto system = open("TLIQV_InstallDriver", result);
+    auto system = open("TLIQV_InstallDriver", result, Access::Change);
     if (!system)
         return result;
     if (!mainInf)
@@ -158,7 +159,7 @@ int32_t TransportLayerSim::installDriver(const char* mainInf, const char* const*
 int32_t TransportLayerSim::removeDriver(const char* driverName)
 {
     int32_t result = GC_ERR_SUCCESS;
-    auto system = open("TLIQV_RemoveDriver", result);
+    auto system = open("TLIQV_RemoveDriver", result, Access::Change);
     if (!system)
         return result;
     if (const int32_t nameResult = checkDriverName(driverName); nameResult != GC_ERR_SUCCESS)
@@ -199,7 +200,7 @@ int32_t TransportLayerSim::createBindingList(const char* driverName, uint64_t* c
     const bool installed = system->data().value("driver", nlohmann::ordered_json::object()).value("installed", false);
     if (installed && HostConfig::From(system->data()).adapters) {
         for (const auto& host : HostInterfaces::List())
-            bindings_->push_back({host.displayName(), host.guid, host.name});
+            bindings_->push_back({host.displayName(), host.guid, Utf8Text::Escaped(host.name)});
     } else if (installed) {
         for (const auto& adapter : system->data().value("adapters", nlohmann::ordered_json::array()))
             bindings_->push_back({adapter.value("name", ""), adapter.value("guid", ""), ""});
@@ -255,7 +256,7 @@ int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, vo
 int32_t TransportLayerSim::configureBindingPath(uint64_t binding, int32_t infoId, const void* value, size_t size)
 {
     int32_t result = GC_ERR_SUCCESS;
-    auto system = open("TLIQV_ConfigureBindingPath", result);
+    auto system = open("TLIQV_ConfigureBindingPath", result, Access::Change);
     if (!system)
         return result;
     const Binding* found = nullptr;

@@ -32,12 +32,14 @@ private:
     struct Binding {
         std::string name;
         std::string guid;
-        std::string hostInterface;  // host mode: the interface's name; empty for a file adapter
+        std::string hostInterface;  // host mode: the interface's name (escaped); empty for a file adapter
     };
 
-    // Opens the system for one call of `function`; a broken file or an injected fault
-    // ends the call with `result` set.
-    std::optional<SimSystem> open(const char* function, int32_t& result);
+    enum class Access { Read, Change };
+
+    // Opens the system for one call of `function`, for a change holding the writers' lock
+    // until the call ends; a broken file or an injected fault ends the call with `result` set.
+    std::optional<SimSystem> open(const char* function, int32_t& result, Access access = Access::Read);
     int32_t fail(int32_t code, std::string text);
     int32_t save(SimSystem& system);
     int32_t checkDriverName(const char* driverName);

@@ -1,14 +1,17 @@
 // The simulated system file, as a tester or a broken disk may leave it: any bytes at all.
 // Each input is written as the file; then the loader reads it and both stand-in libraries
-// are driven over it the way the program drives them (except in host mode, which reaches
-// the machine's network). Whatever the file holds, nothing may crash or throw out of a
-// library, a file the loader refuses must stay as it was, and a file it accepts must still
-// be accepted after the libraries have written it.
+// are driven over it the way the program drives them. Whatever the file holds, nothing may
+// crash or throw out of a library, a file the loader refuses must stay as it was, and a
+// file it accepts must be written back with all its content, within a few times its size,
+// and still be accepted. Each input that is a JSON value is also tried nested just below,
+// at and just beyond the deepest nesting accepted.
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/ScratchSystem.h"
 
 #include "sim/DeviceManagerSim.h"
+#include "sim/HostConfig.h"
 #include "sim/SimSystem.h"
+#include "sim/SystemDocument.h"
 #include "sim/TransportLayerSim.h"
 
 #include "qvsdk/TransportLayerApi.h"
@@ -152,12 +155,17 @@ void DriveDeviceManager()
     dm.release();
 }
 
-// What the loader accepted survives a write and a second read unchanged.
-void CheckRoundTrip()
+// What the loader accepted is written back whole, within a few times the size of its text
+// (numbers such as 1e15 are written out in full, entries go on lines of their own), and
+// read again unchanged.
+void CheckRoundTrip(const ScratchSystem& scratch, size_t readSize)
 {
-    SimSystem first = SimSystem::Open();
+    SimSystem first = SimSystem::OpenForChange();
     FUZZ_CHECK(first.ok());
     FUZZ_CHECK(first.save());
+    const std::string written = scratch.read();
+    FUZZ_CHECK(written.size() <= 6 * readSize + 64);
+    FUZZ_CHECK(nlohmann::ordered_json::parse(written) == first.data());
     const SimSystem second = SimSystem::Open();
     FUZZ_CHECK(second.ok());
     FUZZ_CHECK(second.data() == first.data());
@@ -180,14 +188,19 @@ void CheckNamedEntries(const SimSystem& system)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int Depth(const nlohmann::ordered_json& value)
 {
-    static const ScratchSystem scratch;
-    static const std::string inf = scratch.makeFile("qvgigecapture.inf");
+    int deepest = 0;
+    if (value.is_structured()) {
+        for (const auto& item : value)
+            deepest = std::max(deepest, Depth(item));
+    }
+    return deepest + (value.is_structured() ? 1 : 0);
+}
 
-    const std::string text(reinterpret_cast<const char*>(data), size);
+// Runs one file through the loader and the libraries; answers whether it was accepted.
+bool Check(const ScratchSystem& scratch, const std::string& inf, const std::string& text)
+{
     scratch.write(text);
     const SimSystem system = SimSystem::Open();
     if (!system.ok()) {
@@ -196,16 +209,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(result == GC_ERR_IO);
         DriveDeviceManager();
         FUZZ_CHECK(scratch.read() == text);
-        return 0;
+        return false;
     }
     CheckNamedEntries(system);
-    CheckRoundTrip();
-    // Host mode lists the machine's own interfaces and sends discovery requests through
-    // them: not for arbitrary files.
-    if (system.data().contains("host"))
-        return 0;
-    DriveDeviceManager();
+    CheckRoundTrip(scratch, text.size());
+    // Discovery sends requests through the machine's interfaces: not for arbitrary files.
+    // Listing the interfaces as adapters only asks the kernel.
+    if (HostConfig::From(system.data()).discoveryInterfaces.empty())
+        DriveDeviceManager();
     DriveTransportLayer(inf);
     FUZZ_CHECK(SimSystem::Open().ok());
+    return true;
+}
+
+// The input as a member nested so that the document is one level less deep than accepted,
+// as deep as accepted, or one level deeper; checks that exactly the first two are accepted.
+void CheckNested(const ScratchSystem& scratch, const std::string& inf, const std::string& text)
+{
+    if (text.find('\0') != std::string::npos || !nlohmann::ordered_json::accept(text))
+        return;
+    const int depth = Depth(nlohmann::ordered_json::parse(text));
+    const int levels = SystemDocument::kMaxDepth - 1 + static_cast<int>(text.size() % 3);  // 63, 64 or 65
+    const int arrays = levels - 1 - depth;
+    if (arrays < 0)
+        return;
+    const std::string nested = "{\"nested\": " + std::string(static_cast<size_t>(arrays), '[') + text +
+                               std::string(static_cast<size_t>(arrays), ']') + "}";
+    FUZZ_CHECK(Check(scratch, inf, nested) == (levels <= SystemDocument::kMaxDepth));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const ScratchSystem scratch;
+    static const std::string inf = scratch.makeFile("qvgigecapture.inf");
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Check(scratch, inf, text);
+    CheckNested(scratch, inf, text);
     return 0;
 }

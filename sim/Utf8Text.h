@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts the stand-ins hand out (error texts, adapter names) must be valid UTF-8: the program
+// converts them from UTF-8, and one bad byte would lose the whole text. Bytes from outside
+// (a file's content, a path, an interface name, which Linux lets be any bytes) are shown
+// escaped instead.
+class Utf8Text {
+public:
+    // The text with every byte that is not part of a valid UTF-8 sequence written as \xHH;
+    // a valid text comes back unchanged.
+    static std::string Escaped(std::string_view text);
+
+private:
+    // The length of the valid sequence at the start of `text`, or 0.
+    static size_t SequenceLength(std::string_view text);
+};

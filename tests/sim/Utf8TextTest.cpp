@@ -1,0 +1,26 @@
+#include "sim/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+TEST(Utf8Text, ValidTextStaysAndEveryOtherByteIsEscaped)
+{
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"eth0", "eth0"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"eth\xff", "eth\\xFF"},
+        {"\x80x", "\\x80x"},                          // a continuation byte alone
+        {"\xc0\x80", "\\xC0\\x80"},                   // an overlong NUL
+        {"\xe0\x80\xaf", "\\xE0\\x80\\xAF"},          // an overlong slash
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        {"\xf5", "\\xF5"},
+        {"ab\xe2\x82", "ab\\xE2\\x82"},               // cut short at the end
+        {"\xe2\x82" "x", "\\xE2\\x82x"},              // cut short before another character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.escaped, Utf8Text::Escaped(c.text)) << c.escaped;
+}
