@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "adapters/AdapterChecks.h"
 #include "adapters/AdapterListCtrl.h"
 #include "help/AboutBox.h"
 #include "help/OnlineDocumentation.h"
@@ -78,6 +79,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     btnDone = widgets.btnDone;
     // Held until the panel takes it, so that an error during start-up does not leak it.
     std::unique_ptr<wxSizer> mainColumn = widgets.CreateSizers();
+    const CommandWords commandWords(words, count);
+    TakeHostMode(commandWords);
     if (const wxString failure = LoadTransportLayerLib(); !failure.empty())
         AppendToLog(failure, LogStyle::Normal());
     ResolveTransportLayer();
@@ -85,7 +88,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     RefreshConnectedDevices();
     SetSizeHints(800, 480);
     widgets.panel->SetSizer(mainColumn.release());
-    const CommandWords commandWords(words, count);
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
     SetSize(ReadWindowGeometry(wxRect(0, 0, 800, 480), kGeometryGroup), wxSIZE_AUTO);
@@ -175,6 +177,7 @@ void MainFrame::ActOnCommandWords(const CommandWords& commandWords)
             quitTimer.SetOwner(this, TIMER_ID_QUIT);
             quitTimer.StartOnce(500);
             break;
+        case CommandWords::Key::Host:  // taken before the first refresh (TakeHostMode)
         case CommandWords::Key::None:
             break;
         }
@@ -235,6 +238,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent&)
 void MainFrame::ShowNICSetupHints()
 {
     NICSetupHints::BuildPages(nicSetupHints);
+    NICSetupHints::ShowChecks(nicSetupHints, AdapterChecks::Of(AdapterNames()));
     NICSetupHints::RunTour(this, nicSetupHints);
 }
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 class AdapterListCtrl;
 class BindingList;
@@ -61,6 +63,9 @@ private:
     CaptureDriver captureDriver();
     BindingList bindingList();
     void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
+    void TakeHostMode(const CommandWords& commandWords);
+    void AppendSettingsWarnings(const wxString& adapterName);
+    std::vector<std::string> AdapterNames() const;
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnAbout(wxCommandEvent& event);

@@ -1,0 +1,13 @@
+// kestrine-check: the network checks on the command line. Each mode looks at the
+// arguments in turn; the first that claims them runs, and the checks are the default.
+#include "cli/CheckCommand.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return CheckCommand::Run(arguments, std::cout, std::cerr);
+}
