@@ -37,12 +37,13 @@ nlohmann::ordered_json CheckReport::Json() const
     for (const Interface& interface : interfaces_) {
         auto checks = nlohmann::ordered_json::array();
         for (const Check& check : interface.checks) {
+            const auto fix = check.fix.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(check.fix);
             checks.push_back({{"id", check.id},
                               {"status", Check::StatusName(check.status)},
                               {"value", check.value},
                               {"recommended", check.recommended},
                               {"explanation", check.explanation},
-                              {"fix", check.fix.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(check.fix)}});
+                              {"fix", fix}});
         }
         interfaces.push_back({{"name", interface.name}, {"checks", std::move(checks)}});
     }

@@ -52,7 +52,8 @@ Reading<InterfaceSettings::Coalescing> EthtoolReader::Coalescing(const std::stri
     command.cmd = ETHTOOL_GCOALESCE;
     if (const int error = Ask(name, &command))
         return Reading<InterfaceSettings::Coalescing>::Missing(Why(error));
-    return Reading<InterfaceSettings::Coalescing>::Of({command.use_adaptive_rx_coalesce != 0, command.rx_coalesce_usecs});
+    return Reading<InterfaceSettings::Coalescing>::Of(
+        {command.use_adaptive_rx_coalesce != 0, command.rx_coalesce_usecs});
 }
 
 Reading<InterfaceSettings::Ring> EthtoolReader::Ring(const std::string& name) const

@@ -25,9 +25,12 @@ std::vector<InterfaceList::Entry> InterfaceList::Up()
     for (const ifaddrs* at = list; at; at = at->ifa_next) {
         if (!at->ifa_name || !(at->ifa_flags & IFF_UP))
             continue;
-        auto same = std::find_if(found.begin(), found.end(), [&](const Indexed& i) { return i.entry.name == at->ifa_name; });
-        if (same == found.end())
-            same = found.insert(found.end(), {::if_nametoindex(at->ifa_name), {at->ifa_name, (at->ifa_flags & IFF_LOOPBACK) != 0, false}});
+        auto same = std::find_if(found.begin(), found.end(),
+                                 [&](const Indexed& known) { return known.entry.name == at->ifa_name; });
+        if (same == found.end()) {
+            const bool loopback = (at->ifa_flags & IFF_LOOPBACK) != 0;
+            same = found.insert(found.end(), {::if_nametoindex(at->ifa_name), {at->ifa_name, loopback, false}});
+        }
         if (at->ifa_addr && at->ifa_addr->sa_family == AF_INET)
             same->entry.ipv4 = true;
     }

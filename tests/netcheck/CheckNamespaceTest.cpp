@@ -63,7 +63,8 @@ TEST(CheckNamespace, ReportsTheJumboEndAndTheStrictEndOfAVethPairAsTheyAreSet)
         nlohmann::json fix;
     } expected[] = {
         {jumbo, "mtu", "pass", "9000 (device maximum 65535)", nullptr},
-        {standard, "mtu", "warn", "1500 (device maximum 65535)", "sudo ip link set dev " + pair.standard() + " mtu 9000"},
+        {standard, "mtu", "warn", "1500 (device maximum 65535)",
+         "sudo ip link set dev " + pair.standard() + " mtu 9000"},
         {jumbo, "rp-filter", "pass", "0 (all 0, " + pair.jumbo() + " 0)", nullptr},
         {standard, "rp-filter", "warn", "1 (all 0, " + pair.standard() + " 1)",
          "sudo sysctl -w net.ipv4.conf." + pair.standard() + ".rp_filter=2"},
