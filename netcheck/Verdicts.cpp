@@ -103,18 +103,26 @@ Check RssQueues(const InterfaceSettings& settings)
     if (Missing(settings.channels, check))
         return check;
     const auto& channels = *settings.channels.value;
-    // Drivers count their queues either as receive-only or as combined channels.
+    // Drivers count their queues as receive-only channels, as combined ones, or both; either
+    // kind at its maximum spreads the load.
+    const bool rx = channels.rxMaximum > 1;
     const bool combined = channels.combinedMaximum > 1;
-    const uint32_t used = combined ? channels.combined : channels.rx;
-    const uint32_t maximum = combined ? channels.combinedMaximum : channels.rxMaximum;
-    if (maximum <= 1) {
+    if (!rx && !combined) {
         check.value = "one queue at most";
         return check;
     }
-    check.recommended = std::to_string(maximum);
+    std::string value;
+    if (rx)
+        value = "rx " + std::to_string(channels.rx) + " of " + std::to_string(channels.rxMaximum);
+    if (combined)
+        value += (rx ? ", combined " : "combined ") + std::to_string(channels.combined) + " of " +
+                 std::to_string(channels.combinedMaximum);
     const char* kind = combined ? "combined" : "rx";
-    Judge(check, used >= maximum, std::to_string(used) + " " + kind,
-          "sudo ethtool -L " + settings.name + " " + kind + " " + std::to_string(maximum));
+    const uint32_t maximum = combined ? channels.combinedMaximum : channels.rxMaximum;
+    check.recommended = std::string(kind) + " " + std::to_string(maximum);
+    Judge(check,
+          (rx && channels.rx >= channels.rxMaximum) || (combined && channels.combined >= channels.combinedMaximum),
+          value, "sudo ethtool -L " + settings.name + " " + kind + " " + std::to_string(maximum));
     return check;
 }
 

@@ -93,10 +93,15 @@ TEST(Verdicts, ValuesOutsideTheRecommendationWarnOrFailWithTheirFix)
         {"ring unsupported", [](auto& s) { s.ring = Reading<InterfaceSettings::Ring>::Missing(kUnsupported); },
          "rx-ring", Status::NotApplicable, "not supported by the driver", ""},
         {"fewer combined queues", [](auto& s) { s.channels.value->combined = 2; }, "rss-queues", Status::Warn,
-         "2 combined", "sudo ethtool -L eth0 combined 8"},
-        {"fewer rx queues", [](auto& s) { s.channels.value = {1, 4, 0, 0}; }, "rss-queues", Status::Warn, "1 rx",
-         "sudo ethtool -L eth0 rx 4"},
-        {"all rx queues", [](auto& s) { s.channels.value = {4, 4, 0, 0}; }, "rss-queues", Status::Pass, "4 rx", ""},
+         "combined 2 of 8", "sudo ethtool -L eth0 combined 8"},
+        {"fewer rx queues", [](auto& s) { s.channels.value = {1, 4, 0, 0}; }, "rss-queues", Status::Warn,
+         "rx 1 of 4", "sudo ethtool -L eth0 rx 4"},
+        {"all rx queues", [](auto& s) { s.channels.value = {4, 4, 0, 0}; }, "rss-queues", Status::Pass, "rx 4 of 4",
+         ""},
+        {"all rx queues, fewer combined", [](auto& s) { s.channels.value = {4, 4, 1, 4}; }, "rss-queues",
+         Status::Pass, "rx 4 of 4, combined 1 of 4", ""},
+        {"neither kind at its maximum", [](auto& s) { s.channels.value = {1, 4, 1, 4}; }, "rss-queues",
+         Status::Warn, "rx 1 of 4, combined 1 of 4", "sudo ethtool -L eth0 combined 4"},
         {"a single queue", [](auto& s) { s.channels.value = {1, 1, 1, 1}; }, "rss-queues", Status::NotApplicable,
          "one queue at most", ""},
         {"fast ethernet", [](auto& s) { s.speedMbps.value = 100; }, "link-speed", Status::Fail, "100 Mb/s", ""},
@@ -147,7 +152,7 @@ TEST(Verdicts, TheRecommendationFollowsWhatTheDeviceCanDo)
     const auto checks = Verdicts::All(settings);
     EXPECT_EQ("4088", Find(checks, "mtu").recommended);
     EXPECT_EQ("2048", Find(checks, "rx-ring").recommended);
-    EXPECT_EQ("4", Find(checks, "rss-queues").recommended);
+    EXPECT_EQ("combined 4", Find(checks, "rss-queues").recommended);
 }
 
 TEST(SysctlReader, ParsesTheNumberAFileHoldsAndNothingElse)
