@@ -2,9 +2,35 @@
 
 #include "tests/host/HostTestSupport.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+
 #include <unistd.h>
 
 using HostTest::Run;
+
+namespace {
+
+const std::string kNamespacePrefix = "kestrine-check-";
+
+// Namespaces of earlier runs that died before their destructor ran.
+void RemoveLeftovers()
+{
+    std::stringstream list(Run({"ip", "netns", "list"}).output);
+    for (std::string line; std::getline(list, line);) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (name.rfind(kNamespacePrefix, 0) != 0)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::atoi(name.c_str() + kNamespacePrefix.size()));
+        if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;  // its test is still running, or the name is none of ours
+        Run({"ip", "netns", "del", name});
+    }
+}
+
+}  // namespace
 
 VethPair::VethPair(bool ownNamespace)
 {
@@ -20,7 +46,8 @@ VethPair::VethPair(bool ownNamespace)
     jumbo_ = "kcj" + pid;
     standard_ = "kcs" + pid;
     if (ownNamespace) {
-        netns_ = "kestrine-check-" + pid;
+        RemoveLeftovers();
+        netns_ = kNamespacePrefix + pid;
         if (!Ip({"netns", "add", netns_}))
             return;
         namespaceMade_ = true;
