@@ -13,6 +13,7 @@ CommandWords::Key KeyOf(const wxString& key)
         {"welcome", CommandWords::Key::Welcome},
         {"postinstallmessage", CommandWords::Key::PostInstallMessage},
         {"quit", CommandWords::Key::Quit},
+        {"host", CommandWords::Key::Host},
     };
     for (const auto& k : kKeys) {
         if (key == k.name)

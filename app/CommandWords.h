@@ -10,7 +10,7 @@
 // included. Each word is matched case-insensitively by its part before the first "=".
 class CommandWords {
 public:
-    enum class Key { None, Install, Remove, Welcome, PostInstallMessage, Quit };
+    enum class Key { None, Install, Remove, Welcome, PostInstallMessage, Quit, Host };
 
     struct Word {
         wxString lowered;  // the whole word in lower case, as the processed command line shows it

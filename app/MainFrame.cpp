@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "adapters/AdapterChecks.h"
 #include "adapters/AdapterListCtrl.h"
 #include "help/AboutBox.h"
 #include "help/OnlineDocumentation.h"
@@ -83,6 +84,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     btnDone = widgets.btnDone;
     // Held until the panel takes it, so that an error during start-up does not leak it.
     std::unique_ptr<wxSizer> mainColumn = widgets.CreateSizers();
+    const CommandWords commandWords(words, count);
+    TakeHostMode(commandWords);
     if (const wxString failure = LoadTransportLayerLib(); !failure.empty())
         AppendToLog(failure, LogStyle::Normal());
     ResolveTransportLayer();
@@ -180,6 +183,7 @@ void MainFrame::ActOnCommandWords(const CommandWords& commandWords)
             quitTimer.SetOwner(this, TIMER_ID_QUIT);
             quitTimer.StartOnce(500);
             break;
+        case CommandWords::Key::Host:  // taken before the first refresh (TakeHostMode)
         case CommandWords::Key::None:
             break;
         }
@@ -240,6 +244,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent&)
 void MainFrame::ShowNICSetupHints()
 {
     NICSetupHints::BuildPages(nicSetupHints);
+    NICSetupHints::ShowChecks(nicSetupHints, AdapterChecks::Of(AdapterNames()));
     NICSetupHints::RunTour(this, nicSetupHints);
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AdapterListCtrl;
 class BindingList;
@@ -78,6 +79,9 @@ private:
     BindingList bindingList();
     void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
     void CheckCameraAddresses();
+    void TakeHostMode(const CommandWords& commandWords);
+    void AppendSettingsWarnings(const wxString& adapterName);
+    std::vector<std::string> AdapterNames() const;
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnAbout(wxCommandEvent& event);

@@ -40,6 +40,7 @@ void MainFrame::ShowConnectedDevices(long row, const wxString& adapterGuid, cons
         return;
     const wxString devices = wxString::FromUTF8(AdapterDeviceMap::Join(*serials));
     adapterList->SetItem(row, 2, devices);
+    AppendSettingsWarnings(adapterName);
     if (enabled)
         return;
     AppendToLog(wxString::Format("Warning: The filter driver for adapter %s is disabled. The following devices won't "

@@ -1,4 +1,6 @@
-// kestrine-check: checks of this machine's network for GigE Vision cameras, from the shell.
+// kestrine-check: the network checks on the command line. Each mode looks at the
+// arguments in turn; the first that claims them runs, and the checks are the default.
+#include "cli/CheckCommand.h"
 #include "cli/ForceIpCommand.h"
 
 #include <iostream>
@@ -10,6 +12,5 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (ForceIpCommand::Wanted(arguments))
         return ForceIpCommand::Run(arguments, std::cout, std::cerr);
-    std::cerr << ForceIpCommand::Usage();
-    return ForceIpCommand::kBadArguments;
+    return CheckCommand::Run(arguments, std::cout, std::cerr);
 }

@@ -12,7 +12,7 @@ endif()
 set(KESTRINE_INSTALL_LIBDIR lib/kestrine)
 set(KESTRINE_ICON_SIZES 256 48 32 16)
 
-install(TARGETS kestrine RUNTIME DESTINATION bin)
+install(TARGETS kestrine kestrine-check RUNTIME DESTINATION bin)
 install(TARGETS qvGenTLProducer LIBRARY DESTINATION ${KESTRINE_INSTALL_LIBDIR})
 if(TARGET qvDeviceManager)
   # A private library: no headers are installed, so no development link either.

@@ -32,6 +32,10 @@ NICSetupHintDlg::NICSetupHintDlg(wxWindow* parent, wxWindowID id, const wxString
     auto* topSizer = new wxBoxSizer(wxVERTICAL);
     topSizer->Add(kSpacer, kSpacer);
     topSizer->Add(CreateTextRow(panel), 0, wxEXPAND);
+    if (!hint->checkLines.empty()) {
+        topSizer->Add(kSpacer, kSpacer);
+        topSizer->Add(CreateCheckRows(panel), 0, wxEXPAND);
+    }
     topSizer->Add(kSpacer, kSpacer);
     topSizer->Add(CreateScreenshotRow(panel), 8, wxEXPAND);
     topSizer->Add(kSpacer, kSpacer);
@@ -48,6 +52,24 @@ wxSizer* NICSetupHintDlg::CreateTextRow(wxWindow* panel)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(kMargin, kMargin);
     row->Add(text, 0, wxEXPAND);
+    row->Add(kMargin, kMargin);
+    return row;
+}
+
+wxSizer* NICSetupHintDlg::CreateCheckRows(wxWindow* panel)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (const HintCheckLine& line : hint->checkLines) {
+        auto* text = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8(line.text), wxDefaultPosition, wxDefaultSize,
+                                      0, "checkText");
+        if (line.failing)
+            text->SetForegroundColour(*wxRED);
+        text->Wrap(hint->bitmap.GetWidth());
+        column->Add(text, 0, wxEXPAND);
+    }
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(kMargin, kMargin);
+    row->Add(column, 0, wxEXPAND);
     row->Add(kMargin, kMargin);
     return row;
 }

@@ -26,6 +26,7 @@ public:
 
 private:
     wxSizer* CreateTextRow(wxWindow* panel);
+    wxSizer* CreateCheckRows(wxWindow* panel);
     wxSizer* CreateScreenshotRow(wxWindow* panel);
     wxSizer* CreateButtonRow(wxWindow* panel);
     wxButton* CreateButton(wxWindow* panel, wxSizer* row, int id, const wxString& label, bool enabled);

@@ -20,26 +20,27 @@ struct PageSource {
     HintImages::XpmData (*screenshot)();
     bool backEnabled;
     bool nextEnabled;
+    const char* checkId;
 };
 
 const PageSource kPageSources[] = {
     {"If possible the NIC should be allowed to moderate interrupts in order to reduce the amount of hardware "
      "interrupts the system has to handle.\n\n",
-     HintImages::InterruptModeration, false, true},
+     HintImages::InterruptModeration, false, true, "interrupt-moderation"},
     {"When the device is connected directly(peer to peer) to the system or if the complete network supports higher "
      "MTU, enabling jumbo frames can significantly improve the systems performance.\n\n",
-     HintImages::JumboPacket, true, true},
+     HintImages::JumboPacket, true, true, "mtu"},
     {"If the used NIC allows to setup the number of receive and/or transmit buffers, these can be configured either "
      "directly or in a separate menu named 'Performance Options' or similar.\n\n",
-     HintImages::PerformanceOptions, true, true},
+     HintImages::PerformanceOptions, true, true, "ring-configurable"},
     {"The overall stability of the system in terms of the possibility of packet losses etc. will improve the higher "
      "the amount of 'transmit buffers' and 'receive buffers' is configured. It's recommended to set these "
      "parameters to the highest possible values.\n\n",
-     HintImages::PerformanceBuffers, true, true},
+     HintImages::PerformanceBuffers, true, true, "rx-ring"},
     {"Some multi-port network cards might also offer to configure the number of RSS(Receive Side Scaling) Queues. "
      "When dealing with high data rates, increasing the number of queues might also improve the overall stability "
      "of the system in terms of the possibility of packet losses etc..\n\n",
-     HintImages::RssQueues, true, false},
+     HintImages::RssQueues, true, false, "rss-queues"},
 };
 
 const wxPoint kPagePosition(100, 100);
@@ -53,8 +54,15 @@ void NICSetupHints::BuildPages(Pages& pages)
     for (const PageSource& source : kPageSources) {
         const wxBitmap screenshot(wxImage(source.screenshot()), wxBITMAP_SCREEN_DEPTH);
         pages.push_back(std::make_unique<NICSetupHint>(
-            NICSetupHint{source.backEnabled, source.nextEnabled, screenshot, wxString(source.hint) + kPreamble}));
+            NICSetupHint{source.backEnabled, source.nextEnabled, screenshot, wxString(source.hint) + kPreamble,
+                         source.checkId, {}}));
     }
+}
+
+void NICSetupHints::ShowChecks(Pages& pages, const std::vector<AdapterChecks::Adapter>& adapters)
+{
+    for (auto& page : pages)
+        page->checkLines = HintCheckLines::For(page->checkId, adapters);
 }
 
 void NICSetupHints::RunTour(wxWindow* parent, const Pages& pages)

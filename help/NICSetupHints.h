@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapters/AdapterChecks.h"
 #include "help/NICSetupHint.h"
 
 #include <memory>
@@ -15,6 +16,9 @@ public:
 
     // Fills an empty list with the five pages; a list that has pages is left as it is.
     static void BuildPages(Pages& pages);
+
+    // Puts each page's check, measured on these adapters, under its text.
+    static void ShowChecks(Pages& pages, const std::vector<AdapterChecks::Adapter>& adapters);
 
     // Runs the tour from the first page until the user leaves it.
     static void RunTour(wxWindow* parent, const Pages& pages);

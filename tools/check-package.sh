@@ -4,7 +4,7 @@
 # Builds the Debian package from a configured and built folder with cpack and checks it:
 # its control fields and computed dependencies, the files it installs, that the installed
 # program started from another folder finds its transport-layer library and exits 0 after
-# "quit", and that the desktop entry is valid.
+# "quit", that kestrine-check runs and reports, and that the desktop entry is valid.
 #
 # By default the package is unpacked into a scratch folder and checked there; nothing on
 # the machine changes. With --system it is installed with apt, checked in place and purged
@@ -76,6 +76,7 @@ install_package() {
 check_files() {
   local size
   [ -x "$root/usr/bin/kestrine" ] || fail "no program in usr/bin"
+  [ -x "$root/usr/bin/kestrine-check" ] || fail "no kestrine-check in usr/bin"
   [ -f "$root/usr/lib/kestrine/qvGenTLProducer.cti" ] || fail "no transport-layer library in usr/lib/kestrine"
   for size in 256 48 32 16; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/kestrine.png" | grep -q "PNG image data, $size x $size" ||
@@ -102,6 +103,16 @@ check_program_runs() {
   grep -q '^TLIQV_' "$away/trace.txt" 2> /dev/null || fail "the transport-layer library was not loaded"
 }
 
+# Without a display and from another folder: a report of loopback, whose status is 0 or 1
+# (something to fix), never 2 (could not run).
+check_report_runs() {
+  local status=0
+  (cd "$scratch" && env -u DISPLAY -u LD_LIBRARY_PATH "$(dirname "$program")/kestrine-check" --json lo) \
+    > "$scratch/report.json" 2> "$scratch/report.err" || status=$?
+  [ $status -le 1 ] || { cat "$scratch/report.err" >&2; fail "kestrine-check failed ($status)"; }
+  grep -q '"name": "lo"' "$scratch/report.json" || fail "kestrine-check reported no lo: $(cat "$scratch/report.json")"
+}
+
 remove_package() {
   [ $system -eq 1 ] || return 0
   apt-get purge -y -q kestrine > "$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log" >&2; fail "apt-get purge failed"; }
@@ -123,6 +134,7 @@ check_fields
 install_package
 check_files
 check_program_runs
+check_report_runs
 check_desktop_entry
 remove_package
 echo "check-package: $(basename "$deb") is fine"

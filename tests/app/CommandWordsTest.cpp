@@ -21,6 +21,8 @@ TEST(CommandWords, KeysMatchCaseInsensitivelyByThePartBeforeTheFirstEquals)
         {"Quit=1", Key::Quit, "quit=1", "1"},
         {"WELCOME", Key::Welcome, "welcome", ""},
         {"PostInstallMessage", Key::PostInstallMessage, "postinstallmessage", ""},
+        {"Host", Key::Host, "host", ""},
+        {"hosts", Key::None, "hosts", ""},
         {"installer", Key::None, "installer", ""},
         {"welcome2", Key::None, "welcome2", ""},
         {"/usr/bin/Kestrine", Key::None, "/usr/bin/kestrine", ""},

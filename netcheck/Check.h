@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The verdict of one check of one network interface.
+struct Check {
+    enum class Status { Pass, Warn, Fail, NotApplicable };
+
+    std::string id;           // "mtu", "rx-ring", ...
+    std::string title;        // what a sentence calls it: "MTU", "receive ring"
+    Status status = Status::NotApplicable;
+    std::string value;        // what was read, or why nothing could be
+    std::string recommended;
+    std::string explanation;  // one line: why the setting matters
+    std::string fix;          // the command that fixes it; empty when there is none
+
+    // A warning or a failure: something for the user to change.
+    bool NeedsAction() const { return status == Status::Warn || status == Status::Fail; }
+
+    // "pass", "warn", "fail" or "n/a".
+    static const char* StatusName(Status status);
+};
