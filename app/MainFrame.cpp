@@ -84,7 +84,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     btnDone = widgets.btnDone;
     // Held until the panel takes it, so that an error during start-up does not leak it.
     std::unique_ptr<wxSizer> mainColumn = widgets.CreateSizers();
-    const CommandWords commandWords(words, count);
     TakeHostMode(commandWords);
     if (const wxString failure = LoadTransportLayerLib(); !failure.empty())
         AppendToLog(failure, LogStyle::Normal());
