@@ -63,6 +63,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                      int count)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
+    // Requests of timers that fire inside a message box shown from here wait for the end.
+    requests.Enter();
     MainWindowWidgets::CreateMenus(*this);
     miInstallDriver = GetMenuBar()->FindItem(ID_INSTALL_DRIVER);
     miRemoveDriver = GetMenuBar()->FindItem(ID_REMOVE_DRIVER);
@@ -89,6 +91,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
     SetSize(ReadWindowGeometry(wxRect(0, 0, 800, 480), kGeometryGroup), wxSIZE_AUTO);
+    requests.Leave();
+    ScheduleDueRequests();
 }
 
 MainFrame::~MainFrame()
@@ -226,8 +230,38 @@ void MainFrame::StopTimers()
         quitTimer.Stop();
 }
 
+bool MainFrame::ProcessEvent(wxEvent& event)
+{
+    bool handled = false;
+    {
+        const DeferredRequests::Running running(requests);
+        handled = wxFrame::ProcessEvent(event);
+    }
+    ScheduleDueRequests();
+    return handled;
+}
+
+void MainFrame::ScheduleDueRequests()
+{
+    // Carried out from the event loop, once the code that has just returned is off the stack.
+    if (requests.ScheduleIfDue() && !IsBeingDeleted())
+        CallAfter(&MainFrame::CarryOutRequests);
+}
+
+void MainFrame::CarryOutRequests()
+{
+    for (const int request : requests.TakeIfOutermost()) {
+        if (request == TIMER_ID_REMOVE && IsCaptureDriverInstalled(ProductInfo::kDriverName))
+            RemoveCaptureDriver(ProductInfo::kDriverName);
+        // Either request ends with the window closed, which leaves nothing for the rest.
+        Close(true);
+        return;
+    }
+}
+
 void MainFrame::OnCloseWindow(wxCloseEvent&)
 {
+    requests.Clear();
     StopTimers();
     Destroy();
 }
@@ -275,17 +309,9 @@ void MainFrame::OnRemoveDriver(wxCommandEvent&)
 
 void MainFrame::OnTimer(wxTimerEvent& event)
 {
-    switch (event.GetId()) {
-    case TIMER_ID_REMOVE:
-        if (IsCaptureDriverInstalled(ProductInfo::kDriverName))
-            RemoveCaptureDriver(ProductInfo::kDriverName);
-        Close(true);
-        break;
-    case TIMER_ID_QUIT:
-        Close(true);
-        break;
-    default:
-        break;
+    if (event.GetId() == TIMER_ID_REMOVE || event.GetId() == TIMER_ID_QUIT) {
+        requests.Add(event.GetId());
+        CarryOutRequests();
     }
     event.Skip();
 }

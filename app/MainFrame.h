@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/AdapterDeviceMap.h"
+#include "app/DeferredRequests.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
 #include "ruvidir/DeviceManager.h"
@@ -49,6 +50,9 @@ public:
 
     void ShowNICSetupHints();
 
+    // Counts the window's code on the stack for the deferred command-word requests.
+    bool ProcessEvent(wxEvent& event) override;
+
 private:
     void ResolveTransportLayer();
     void AppendOpeningLines();
@@ -61,6 +65,9 @@ private:
     CaptureDriver captureDriver();
     BindingList bindingList();
     void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
+
+    void ScheduleDueRequests();
+    void CarryOutRequests();
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -87,6 +94,7 @@ private:
     NICSetupHints::Pages nicSetupHints;
     qvPELLIX::ruvidir::DeviceManager deviceManager;
     AdapterDeviceMap adapterDevices;
+    DeferredRequests requests;
 
     wxDECLARE_EVENT_TABLE();
 };
