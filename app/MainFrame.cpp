@@ -44,6 +44,7 @@ const char* const kGeometryGroup = "MainFrame";
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnCloseWindow)
+    EVT_CHAR_HOOK(MainFrame::OnCharHook)
     EVT_MENU(ID_ABOUT, MainFrame::OnAbout)
     EVT_MENU(ID_DISPLAY_NIC_SETUP_HINTS, MainFrame::OnDisplayNICSetupHints)
     EVT_MENU(ID_ONLINE_DOCUMENTATION, MainFrame::OnOnlineDocumentation)
@@ -91,6 +92,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
     SetSize(ReadWindowGeometry(wxRect(0, 0, 800, 480), kGeometryGroup), wxSIZE_AUTO);
+    // The introduction reads from its first line; the read-only log pane is no place for the
+    // focus, even while the list is empty.
+    logCtrl->ShowPosition(0);
+    adapterList->SetFocus();
     requests.Leave();
     ScheduleDueRequests();
 }
@@ -257,6 +262,18 @@ void MainFrame::CarryOutRequests()
         Close(true);
         return;
     }
+}
+
+void MainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // wxGTK hands Ctrl+I to the focused control as a Tab before the menu's accelerator sees
+    // it, so the window takes it first. Tab itself goes on to move the focus.
+    if (event.GetKeyCode() != 'I' || event.GetModifiers() != wxMOD_CONTROL) {
+        event.Skip();
+        return;
+    }
+    if (miInstallDriver->IsEnabled())
+        InstallCaptureDriver(wxEmptyString);
 }
 
 void MainFrame::OnCloseWindow(wxCloseEvent&)

@@ -70,6 +70,7 @@ private:
     void CarryOutRequests();
 
     void OnCloseWindow(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnDisplayNICSetupHints(wxCommandEvent& event);
     void OnOnlineDocumentation(wxCommandEvent& event);

@@ -10,6 +10,18 @@
 
 using namespace TransportLayerApi;
 
+namespace {
+
+// The library's own text; the code table takes some messages from it alone, and it may be empty.
+wxString MessageOf(const qvPELLIX::ruvidir::PellixRuvidirException& e)
+{
+    if (*e.what())
+        return wxString::FromUTF8(e.what());
+    return "the device-manager library gave no message";
+}
+
+}  // namespace
+
 void MainFrame::RefreshAdapterList(uint64_t bindingCount)
 {
     adapterList->DeleteAllItems();
@@ -62,7 +74,7 @@ void MainFrame::OnUpdateDeviceList(wxCommandEvent&)
         // Left to the toolkit, this would end the program; a failed refresh is reported and
         // the program goes on with the devices it knows.
         const wxString text = wxString::Format("Failed to update the device list: %s (error code: %d, origin: %s)",
-                                               wxString::FromUTF8(e.what()), e.errorCode(),
+                                               MessageOf(e), e.errorCode(),
                                                wxString::FromUTF8(e.errorOrigin()));
         ReportError(text + "\n", text, "Failed To Update Device List");
         return;
