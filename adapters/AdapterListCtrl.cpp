@@ -11,6 +11,7 @@ wxBEGIN_EVENT_TABLE(AdapterListCtrl, wxListCtrl)
     EVT_LIST_ITEM_SELECTED(ID_ADAPTER_LIST, AdapterListCtrl::OnItemSelected)
     EVT_LIST_ITEM_DESELECTED(ID_ADAPTER_LIST, AdapterListCtrl::OnItemDeselected)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_ADAPTER_LIST, AdapterListCtrl::OnItemRightClick)
+    EVT_CHAR_HOOK(AdapterListCtrl::OnCharHook)
     EVT_MENU(ID_ENABLE_FILTER_DRIVER, AdapterListCtrl::OnEnableFilterDriver)
     EVT_MENU(ID_DISABLE_FILTER_DRIVER, AdapterListCtrl::OnDisableFilterDriver)
     EVT_MENU(ID_ASSIGN_CAMERA_ADDRESSES, AdapterListCtrl::OnAssignCameraAddresses)
@@ -59,6 +60,24 @@ void AdapterListCtrl::OnItemRightClick(wxListEvent& event)
 {
     if (const auto menu = CreateContextMenu())
         PopupMenu(menu.get(), event.GetPoint());
+}
+
+void AdapterListCtrl::OnCharHook(wxKeyEvent& event)
+{
+    // The keyboard's way to the menu of a right click: the Menu key and Shift+F10.
+    const int key = event.GetKeyCode();
+    const bool menuKey = (key == WXK_MENU || key == WXK_WINDOWS_MENU) && event.GetModifiers() == wxMOD_NONE;
+    const bool shiftF10 = key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT;
+    if (!menuKey && !shiftF10) {
+        event.Skip();
+        return;
+    }
+    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    wxRect rowArea;
+    if (row < 0 || !GetItemRect(row, rowArea))
+        return;
+    if (const auto menu = CreateContextMenu())
+        PopupMenu(menu.get(), rowArea.GetLeft() + rowArea.GetHeight(), rowArea.GetBottom());
 }
 
 void AdapterListCtrl::OnEnableFilterDriver(wxCommandEvent&)

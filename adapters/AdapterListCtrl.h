@@ -8,7 +8,8 @@ class MainFrame;
 class wxMenu;
 
 // The list of adapters: one row per binding of the capture filter, with the binding index
-// as item data. A right click on the selected row offers to switch its filter.
+// as item data. A right click on the selected row, or the Menu key or Shift+F10 with a row
+// selected, offers to switch its filter.
 class AdapterListCtrl : public wxListCtrl {
 public:
     AdapterListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -27,6 +28,7 @@ private:
     void OnItemSelected(wxListEvent& event);
     void OnItemDeselected(wxListEvent& event);
     void OnItemRightClick(wxListEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnEnableFilterDriver(wxCommandEvent& event);
     void OnDisableFilterDriver(wxCommandEvent& event);
     void OnAssignCameraAddresses(wxCommandEvent& event);

@@ -7,7 +7,9 @@ std::string FailureText::Of(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const qvPELLIX::ruvidir::PellixRuvidirException& e) {
-        return std::string(e.what()) + " (error code: " + std::to_string(e.errorCode()) + ", origin: " +
+        // The code table takes some messages from the library alone, which may give none.
+        const std::string message = *e.what() ? e.what() : "the device-manager library gave no message";
+        return message + " (error code: " + std::to_string(e.errorCode()) + ", origin: " +
                e.errorOrigin() + ")";
     } catch (const std::exception& e) {
         return e.what();

@@ -45,6 +45,7 @@ const char* const kGeometryGroup = "MainFrame";
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnCloseWindow)
+    EVT_CHAR_HOOK(MainFrame::OnCharHook)
     EVT_MENU(ID_ABOUT, MainFrame::OnAbout)
     EVT_MENU(ID_DISPLAY_NIC_SETUP_HINTS, MainFrame::OnDisplayNICSetupHints)
     EVT_MENU(ID_ONLINE_DOCUMENTATION, MainFrame::OnOnlineDocumentation)
@@ -69,6 +70,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, const CommandWords& commandWords)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
+    // Requests of timers that fire inside a message box shown from here wait for the end.
+    requests.Enter();
     MainWindowWidgets::CreateMenus(*this);
     miInstallDriver = GetMenuBar()->FindItem(ID_INSTALL_DRIVER);
     miRemoveDriver = GetMenuBar()->FindItem(ID_REMOVE_DRIVER);
@@ -95,6 +98,12 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     ActOnCommandWords(commandWords);
     AppendClosingLines(commandWords.ProcessedLine());
     SetSize(ReadWindowGeometry(wxRect(0, 0, 800, 480), kGeometryGroup), wxSIZE_AUTO);
+    // The introduction reads from its first line; the read-only log pane is no place for the
+    // focus, even while the list is empty.
+    logCtrl->ShowPosition(0);
+    adapterList->SetFocus();
+    requests.Leave();
+    ScheduleDueRequests();
 }
 
 MainFrame::~MainFrame()
@@ -234,8 +243,50 @@ void MainFrame::StopTimers()
         quitTimer.Stop();
 }
 
+bool MainFrame::ProcessEvent(wxEvent& event)
+{
+    bool handled = false;
+    {
+        const DeferredRequests::Running running(requests);
+        handled = wxFrame::ProcessEvent(event);
+    }
+    ScheduleDueRequests();
+    return handled;
+}
+
+void MainFrame::ScheduleDueRequests()
+{
+    // Carried out from the event loop, once the code that has just returned is off the stack.
+    if (requests.ScheduleIfDue() && !IsBeingDeleted())
+        CallAfter(&MainFrame::CarryOutRequests);
+}
+
+void MainFrame::CarryOutRequests()
+{
+    for (const int request : requests.TakeIfOutermost()) {
+        if (request == TIMER_ID_REMOVE && IsCaptureDriverInstalled(ProductInfo::kDriverName))
+            RemoveCaptureDriver(ProductInfo::kDriverName);
+        // Either request ends with the window closed, which leaves nothing for the rest.
+        Close(true);
+        return;
+    }
+}
+
+void MainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // wxGTK hands Ctrl+I to the focused control as a Tab before the menu's accelerator sees
+    // it, so the window takes it first. Tab itself goes on to move the focus.
+    if (event.GetKeyCode() != 'I' || event.GetModifiers() != wxMOD_CONTROL) {
+        event.Skip();
+        return;
+    }
+    if (miInstallDriver->IsEnabled())
+        InstallCaptureDriver(wxEmptyString);
+}
+
 void MainFrame::OnCloseWindow(wxCloseEvent&)
 {
+    requests.Clear();
     StopTimers();
     Destroy();
 }
@@ -284,17 +335,9 @@ void MainFrame::OnRemoveDriver(wxCommandEvent&)
 
 void MainFrame::OnTimer(wxTimerEvent& event)
 {
-    switch (event.GetId()) {
-    case TIMER_ID_REMOVE:
-        if (IsCaptureDriverInstalled(ProductInfo::kDriverName))
-            RemoveCaptureDriver(ProductInfo::kDriverName);
-        Close(true);
-        break;
-    case TIMER_ID_QUIT:
-        Close(true);
-        break;
-    default:
-        break;
+    if (event.GetId() == TIMER_ID_REMOVE || event.GetId() == TIMER_ID_QUIT) {
+        requests.Add(event.GetId());
+        CarryOutRequests();
     }
     event.Skip();
 }

@@ -2,6 +2,7 @@
 
 #include "adapters/AdapterDeviceMap.h"
 #include "driver/DriverSetupFolder.h"
+#include "app/DeferredRequests.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
 #include "netcheck/CameraAddressCheck.h"
@@ -64,6 +65,9 @@ public:
 
     void ShowNICSetupHints();
 
+    // Counts the window's code on the stack for the deferred command-word requests.
+    bool ProcessEvent(wxEvent& event) override;
+
 private:
     void ResolveTransportLayer();
     void AppendOpeningLines();
@@ -83,7 +87,11 @@ private:
     void AppendSettingsWarnings(const wxString& adapterName);
     std::vector<std::string> AdapterNames() const;
 
+    void ScheduleDueRequests();
+    void CarryOutRequests();
+
     void OnCloseWindow(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnDisplayNICSetupHints(wxCommandEvent& event);
     void OnOnlineDocumentation(wxCommandEvent& event);
@@ -113,6 +121,7 @@ private:
     std::map<uint64_t, std::string> bindingInterfaces;
     std::map<std::string, std::string> interfaceOfGuid;
     std::optional<CameraAddressCheck> addressCheck;
+    DeferredRequests requests;
 
     wxDECLARE_EVENT_TABLE();
 };

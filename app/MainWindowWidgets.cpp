@@ -11,6 +11,10 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+namespace {
+constexpr int kStatusColumnWidth = 120;
+}  // namespace
+
 void MainWindowWidgets::CreateMenus(wxFrame& frame)
 {
     auto* actionMenu = new wxMenu;
@@ -42,8 +46,12 @@ MainWindowWidgets MainWindowWidgets::Create(wxFrame& frame, wxImageList& adapter
     widgets.adapterList = new AdapterListCtrl(widgets.panel, ID_ADAPTER_LIST, wxDefaultPosition, wxDefaultSize,
                                               wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER, owner);
     widgets.adapterList->InsertColumn(0, "Adapter Name", wxLIST_FORMAT_LEFT, 360);
-    widgets.adapterList->InsertColumn(1, "Filter Driver Status", wxLIST_FORMAT_LEFT, 120);
+    widgets.adapterList->InsertColumn(1, "Filter Driver Status", wxLIST_FORMAT_LEFT, kStatusColumnWidth);
     widgets.adapterList->InsertColumn(2, "Connected Devices", wxLIST_FORMAT_LEFT, 320);
+    // 120 pixels, or wider where the toolkit's header needs more for its text (GTK's does).
+    widgets.adapterList->SetColumnWidth(1, wxLIST_AUTOSIZE_USEHEADER);
+    if (widgets.adapterList->GetColumnWidth(1) < kStatusColumnWidth)
+        widgets.adapterList->SetColumnWidth(1, kStatusColumnWidth);
     // Lent, not handed over: the frame owns the image list.
     for (const int which : {wxIMAGE_LIST_NORMAL, wxIMAGE_LIST_SMALL, wxIMAGE_LIST_STATE})
         widgets.adapterList->SetImageList(&adapterImages, which);

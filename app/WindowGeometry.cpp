@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <climits>
 
 WindowGeometry::WindowGeometry(const wxString& group) : group_(group) {}
@@ -21,10 +22,11 @@ wxRect WindowGeometry::Read(const wxRect& defaults) const
         rect.y = ReadValue(*store, "y", defaults.y);
     }
     // A window left on a monitor that is gone, or beside the primary one, comes back onto
-    // the primary display; the size stays as it was.
+    // the primary display; one that would show less than a grip's worth of itself comes back
+    // that far. The size stays as it was.
     const wxSize display = wxGetDisplaySize();
-    rect.x = OnDisplay(rect.x, display.x);
-    rect.y = OnDisplay(rect.y, display.y);
+    rect.x = OnDisplay(rect.x, display.x, std::min(rect.width, kVisibleWidth));
+    rect.y = OnDisplay(rect.y, display.y, std::min(rect.height, kVisibleHeight));
     return rect;
 }
 
@@ -62,7 +64,9 @@ void WindowGeometry::WriteValue(wxConfigBase& store, const char* name, int value
     store.Write(Key(name), static_cast<long>(value));
 }
 
-int WindowGeometry::OnDisplay(int coordinate, int displayExtent)
+int WindowGeometry::OnDisplay(int coordinate, int displayExtent, int visible)
 {
-    return coordinate < 0 || coordinate >= displayExtent ? 0 : coordinate;
+    if (coordinate < 0 || coordinate >= displayExtent)
+        return 0;
+    return std::max(0, std::min(coordinate, displayExtent - visible));
 }

@@ -16,7 +16,9 @@ public:
 
     // The stored rectangle. A value that is missing or is no 32-bit integer takes the
     // default's value; a position at or beyond the primary display's extent, or negative,
-    // becomes 0 on that axis only. Reading writes nothing to the store.
+    // becomes 0 on that axis only; a position on the display that leaves less than 100 × 30
+    // pixels of the window on it moves back until that much (or the whole window) shows.
+    // Reading writes nothing to the store.
     wxRect Read(const wxRect& defaults) const;
     // Stores the window's current outer position and size, all four values every time.
     // A store that cannot be written is not reported.
@@ -26,7 +28,10 @@ private:
     wxString Key(const char* name) const;
     int ReadValue(const wxConfigBase& store, const char* name, int fallback) const;
     void WriteValue(wxConfigBase& store, const char* name, int value) const;
-    static int OnDisplay(int coordinate, int displayExtent);
+    static int OnDisplay(int coordinate, int displayExtent, int visible);
+
+    static constexpr int kVisibleWidth = 100;
+    static constexpr int kVisibleHeight = 30;
 
     wxString group_;
 };

@@ -19,6 +19,7 @@ if(TARGET qvDeviceManager)
   install(TARGETS qvDeviceManager LIBRARY DESTINATION ${KESTRINE_INSTALL_LIBDIR} NAMELINK_SKIP)
 endif()
 
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/manual/ DESTINATION ${KESTRINE_INSTALL_MANUALDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/kestrine.desktop DESTINATION share/applications)
 foreach(size IN LISTS KESTRINE_ICON_SIZES)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/kestrine-${size}.png

@@ -1,6 +1,7 @@
 #include "help/AboutBox.h"
 
 #include "MakerAddresses.h"
+#include "help/ManualAddresses.h"
 #include "product/ProductInfo.h"
 #include "resources/AppIcon.h"
 
@@ -76,7 +77,7 @@ void AboutBox::Show(wxWindow* parent)
              {}}});
     AddRow(&dialog, sizer,
            {{"The complete source of this application can be obtained by contacting ", {}},
-            {ProductInfo::kCompanyName, MakerAddresses::kHomePage}});
+            {ProductInfo::kCompanyName, ManualAddresses::OfThisProgram().HomePage()}});
     AddOkButton(&dialog, sizer);
     dialog.SetSizerAndFit(sizer);
     dialog.ShowModal();

@@ -1,15 +1,15 @@
 #include "help/OnlineDocumentation.h"
 
-#include "MakerAddresses.h"
+#include "help/ManualAddresses.h"
 
 #include <wx/utils.h>
 
 void OnlineDocumentation::OpenManuals()
 {
-    wxLaunchDefaultBrowser(MakerAddresses::kManuals, 0);
+    wxLaunchDefaultBrowser(ManualAddresses::OfThisProgram().Manual(), 0);
 }
 
 void OnlineDocumentation::OpenNetworkSetup()
 {
-    wxLaunchDefaultBrowser(MakerAddresses::kNetworkSetup, 0);
+    wxLaunchDefaultBrowser(ManualAddresses::OfThisProgram().NetworkSetup(), 0);
 }

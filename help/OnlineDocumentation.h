@@ -1,11 +1,11 @@
 #pragma once
 
-// The maker's online manuals, opened in the user's default web browser. A browser that
-// cannot be started is reported by the toolkit alone.
+// The manuals, opened in the user's default web browser (see help/ManualAddresses for
+// which). A browser that cannot be started is reported by the toolkit alone.
 class OnlineDocumentation {
 public:
-    // The page under which the product manuals lie.
+    // The manual's first page.
     static void OpenManuals();
-    // The network-configuration section of the camera family's quick-start page.
+    // Its section on the network configuration.
     static void OpenNetworkSetup();
 };

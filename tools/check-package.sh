@@ -4,7 +4,8 @@
 # Builds the Debian package from a configured and built folder with cpack and checks it:
 # its control fields and computed dependencies, the files it installs, that the installed
 # program started from another folder finds its transport-layer library and exits 0 after
-# "quit", that kestrine-check runs and reports, and that the desktop entry is valid.
+# "quit", that kestrine-check runs and reports, that the manual is there, and that the
+# desktop entry is valid.
 #
 # By default the package is unpacked into a scratch folder and checked there; nothing on
 # the machine changes. With --system it is installed with apt, checked in place and purged
@@ -81,6 +82,10 @@ check_files() {
   for size in 256 48 32 16; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/kestrine.png" | grep -q "PNG image data, $size x $size" ||
       fail "no ${size}x${size} icon"
+  done
+  # The manual the program opens, with its pictures, where Debian keeps documentation.
+  for page in index.html network-setup.html network-checks.html camera-addresses.html images/main-window.png; do
+    [ -f "$root/usr/share/doc/kestrine/manual/$page" ] || fail "no manual page $page in usr/share/doc/kestrine/manual"
   done
 }
 

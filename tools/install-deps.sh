@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libwxgtk3.2-dev libgtest-dev nlohmann-json3-dev libmnl-dev
-  xvfb xauth imagemagick fonts-dejavu-core
+  xvfb xauth imagemagick xdotool fonts-dejavu-core
   desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev valgrind
   aravis-tools iproute2 util-linux python3-gi gir1.2-aravis-0.8

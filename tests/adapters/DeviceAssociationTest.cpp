@@ -120,21 +120,33 @@ TEST(DeviceAssociation, UpdateDeviceListShowsADeviceAddedToTheSystem)
 
 TEST(DeviceAssociation, AFailedUpdateIsReportedAndTheProgramGoesOn)
 {
-    TempSystem system(System());
-    FrameHarness harness;
-    auto document = system.Read();
-    document["faults"] = {{"DMR_RescanDevices", -2050}};
-    system.Write(document);
-    const std::string before = harness.LogText();
-    const std::string text = "Failed to update the device list: Unknown error() (error code: -2050, origin: "
-                             "qvPELLIX::ruvidir::DeviceManager::updateDeviceList (line: 5972))";
+    const struct {
+        int code;
+        const char* message;
+    } failures[] = {
+        {-2050, "Unknown error()"},
+        // The code table's text for these codes is the library's message alone, here none.
+        {-2100, "the device-manager library gave no message"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.code);
+        TempSystem system(System());
+        FrameHarness harness;
+        auto document = system.Read();
+        document["faults"] = {{"DMR_RescanDevices", failure.code}};
+        system.Write(document);
+        const std::string before = harness.LogText();
+        const std::string text = "Failed to update the device list: " + std::string(failure.message) +
+                                 " (error code: " + std::to_string(failure.code) +
+                                 ", origin: qvPELLIX::ruvidir::DeviceManager::updateDeviceList (line: 5972))";
 
-    wxTEST_DIALOG(harness.Command(ID_UPDATE_DEVICE_LIST),
-                  ExpectMessage("Failed To Update Device List", text, wxOK | wxICON_ERROR));
+        wxTEST_DIALOG(harness.Command(ID_UPDATE_DEVICE_LIST),
+                      ExpectMessage("Failed To Update Device List", text, wxOK | wxICON_ERROR));
 
-    EXPECT_EQ("Updating device list...\n" + text + "\n", harness.LogText().substr(before.size()));
-    EXPECT_EQ(*wxRED, harness.ColourOf("Failed to update the device list"));
-    EXPECT_FALSE(wxIsBusy());
-    EXPECT_TRUE(harness.alive());
-    EXPECT_EQ("S-050, S-100", harness.Cell(2, 2)) << "the list stays as it was";
+        EXPECT_EQ("Updating device list...\n" + text + "\n", harness.LogText().substr(before.size()));
+        EXPECT_EQ(*wxRED, harness.ColourOf("Failed to update the device list"));
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(harness.alive());
+        EXPECT_EQ("S-050, S-100", harness.Cell(2, 2)) << "the list stays as it was";
+    }
 }

@@ -86,7 +86,14 @@ TEST(MainFrame, TitleMenusButtonsAndColumnsAreThoseOfTheProduct)
         column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT);
         list.GetColumn(c, column);
         EXPECT_EQ(columns[c].heading, column.GetText().utf8_string());
-        EXPECT_EQ(columns[c].width, column.GetWidth());
+        if (c == 1) {
+            // At least that wide, and wider than its header's text, which the header draws
+            // between margins (at 120 pixels GTK's cut the last letter).
+            EXPECT_LE(columns[c].width, column.GetWidth());
+            EXPECT_GT(column.GetWidth(), list.GetTextExtent(column.GetText()).x);
+        } else {
+            EXPECT_EQ(columns[c].width, column.GetWidth());
+        }
         EXPECT_EQ(wxLIST_FORMAT_LEFT, column.GetAlign());
     }
 }

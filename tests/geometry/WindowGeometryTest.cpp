@@ -65,7 +65,7 @@ TEST(WindowGeometry, SavedGeometryIsReadBackByTheNextRun)
     EXPECT_EQ(kDefaults, WindowGeometry("OtherFrame").Read(kDefaults));
 }
 
-TEST(WindowGeometry, PositionOffThePrimaryDisplayComesBackAsZeroOnThatAxisOnly)
+TEST(WindowGeometry, PositionOffThePrimaryDisplayComesBackAsZeroOnThatAxisOnlyAndACornerComesBackFurther)
 {
     const wxSize display = wxGetDisplaySize();
     const struct {
@@ -73,7 +73,10 @@ TEST(WindowGeometry, PositionOffThePrimaryDisplayComesBackAsZeroOnThatAxisOnly)
         int expectedX, expectedY;
     } cases[] = {
         {0, 0, 0, 0},
-        {display.x - 1, display.y - 1, display.x - 1, display.y - 1},
+        // Less than 100 × 30 pixels of the window on the display: pulled back that far.
+        {display.x - 1, display.y - 1, display.x - 100, display.y - 30},
+        {display.x - 100, display.y - 30, display.x - 100, display.y - 30},
+        {display.x - 99, 40, display.x - 100, 40},
         {display.x, 30, 0, 30},
         {display.x + 500, 30, 0, 30},
         {-1, 30, 0, 30},

@@ -1,5 +1,6 @@
 // The About box, shown for real: its lines and links, and the ways to close it.
 #include "help/AboutBox.h"
+#include "help/ManualAddresses.h"
 #include "product/ProductInfo.h"
 
 #include "tests/help/ModalRobot.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/log.h>
@@ -45,7 +47,9 @@ void ExpectContent(wxDialog& dialog)
     EXPECT_EQ("wxWidgets", links[1]->GetLabel());
     EXPECT_EQ("https://www.wxwidgets.org", links[1]->GetURL());
     EXPECT_EQ(ProductInfo::kCompanyName, links[2]->GetLabel());
-    EXPECT_TRUE(links[2]->GetURL().StartsWith("https://")) << links[2]->GetURL();
+    // Without a site configured, the shipped manual, which tells how to ask for the source.
+    EXPECT_EQ(ManualAddresses::OfThisProgram().HomePage(), links[2]->GetURL());
+    EXPECT_TRUE(wxFileName::URLToFileName(links[2]->GetURL()).FileExists()) << links[2]->GetURL();
 
     auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
     ASSERT_NE(nullptr, ok);
