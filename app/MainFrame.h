@@ -1,6 +1,8 @@
 #pragma once
 
 #include "adapters/AdapterDeviceMap.h"
+#include "adapters/AdapterListCtrl.h"
+#include "app/LogWriter.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
 #include "ruvidir/DeviceManager.h"
@@ -13,7 +15,6 @@
 #include <cstdint>
 #include <optional>
 
-class AdapterListCtrl;
 class BindingList;
 class CaptureDriver;
 class CommandWords;
@@ -60,7 +61,7 @@ private:
     std::optional<wxString> SettleInstallFolder(const wxString& folder);
     CaptureDriver captureDriver();
     BindingList bindingList();
-    void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
+    void ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled);
 
     void OnCloseWindow(wxCloseEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -83,6 +84,7 @@ private:
     wxMenuItem* miInstallDriver = nullptr;
     wxMenuItem* miRemoveDriver = nullptr;
     wxTextCtrl* logCtrl = nullptr;
+    LogWriter logWriter;
     wxImageList adapterImageList;
     NICSetupHints::Pages nicSetupHints;
     qvPELLIX::ruvidir::DeviceManager deviceManager;
