@@ -8,6 +8,8 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+
 namespace {
 // The generic list's margins around a cell's text and between an icon and the text.
 const int kCellMargins = 8;
@@ -35,8 +37,16 @@ AdapterListCtrl::AdapterListCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
 void AdapterListCtrl::SetRows(std::vector<Row> newRows)
 {
     DeleteAllItems();
+    // A cell whose text stays keeps its fitted text: a refresh refits only what changed.
+    std::vector<std::array<Shown, kColumns>> kept(newRows.size());
+    for (size_t row = 0; row < std::min(rows.size(), newRows.size()); ++row) {
+        for (size_t column = 0; column < kColumns; ++column) {
+            if (newRows[row].cells[column] == rows[row].cells[column])
+                kept[row][column] = std::move(shown[row][column]);
+        }
+    }
     rows = std::move(newRows);
-    shown.assign(rows.size(), {});
+    shown = std::move(kept);
     SetItemCount(static_cast<long>(rows.size()));
     Refresh();
 }

@@ -17,7 +17,7 @@ class wxMenu;
 // (dozens of serial numbers) cost nothing at each change and paint.
 class AdapterListCtrl : public wxListCtrl {
 public:
-    static const int kColumns = 3;
+    static constexpr size_t kColumns = 3;
     struct Row {
         // The binding index behind the row.
         long binding = 0;

@@ -7,17 +7,25 @@
 namespace {
 const wxString kEllipsis = "...";
 // No character of a list's font is narrower than this many pixels.
-const int kNarrowestCharacter = 1;
+const size_t kNarrowestCharacter = 1;
 }  // namespace
 
 wxString CellText::Fit(const wxString& text, wxDC& dc, int width)
 {
-    // The list draws a cell on one line.
-    wxString line = text.Left(static_cast<size_t>(std::max(width, 0) / kNarrowestCharacter + 1));
-    line.Replace("\n", " ");
+    const size_t room = static_cast<size_t>(std::max(width, 0));
+    wxString line;
     wxArrayInt ends;
-    if (line.empty() || !dc.GetPartialTextExtents(line, ends))
-        return text;
+    // A quarter of the most characters that could fit is usually enough to overflow; only
+    // when it is not, all of them are measured.
+    for (const size_t limit : {room / (4 * kNarrowestCharacter) + 1, room / kNarrowestCharacter + 1}) {
+        // The list draws a cell on one line.
+        line = text.Left(limit);
+        line.Replace("\n", " ");
+        if (line.empty() || !dc.GetPartialTextExtents(line, ends))
+            return text;
+        if (line.length() == text.length() || ends.Last() > width)
+            break;
+    }
     if (line.length() == text.length() && ends.Last() <= width)
         return text;
     const int ellipsisWidth = dc.GetTextExtent(kEllipsis).x;

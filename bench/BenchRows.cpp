@@ -38,8 +38,8 @@ BenchRows::Rows BenchRows::Shown(const AdapterListCtrl& list)
     for (long index = 0; index < list.GetItemCount(); ++index) {
         AdapterListCtrl::Row row;
         row.binding = list.GetBinding(index);
-        for (int column = 0; column < AdapterListCtrl::kColumns; ++column)
-            row.cells[static_cast<size_t>(column)] = list.GetCellText(index, column);
+        for (size_t column = 0; column < AdapterListCtrl::kColumns; ++column)
+            row.cells[column] = list.GetCellText(index, static_cast<int>(column));
         wxListItem item;
         item.SetId(index);
         item.SetMask(wxLIST_MASK_IMAGE);

@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+#include <wx/string.h>
+
 namespace {
 
 // Rounds per figure: enough for a stable median on a shared machine, few enough that the
