@@ -24,7 +24,7 @@ std::vector<std::string> RebuildBench::Run() const
     GuiSession::Dispose(frame);
 
     const TraceReplayer& calls = comparison.replayer();
-    return {wxString::Format("adapter list with paint: RebuildBindingList / its library calls replayed = %.2f "
+    return {wxString::Format("adapter list with paint, RebuildBindingList / its library calls replayed: %.2f "
                              "(medians per row %.0f us / %.0f us; the operation alone %.0f us, ratio %.2f; %d rounds; "
                              "%d bindings, %.1f library calls per row)",
                              m.settled.ratio, m.settled.first * 1e6 / kBindings, m.settled.second * 1e6 / kBindings,

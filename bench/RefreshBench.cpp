@@ -29,13 +29,13 @@ std::vector<std::string> RefreshBench::Lines(const Result& result, int adapters,
 {
     const Measure::TimingMedians& m = result.times;
     return {
-        wxString::Format("device refresh with paint: RefreshConnectedDevices / its library calls replayed = %.2f "
+        wxString::Format("device refresh with paint, RefreshConnectedDevices / its library calls replayed: %.2f "
                          "(medians %.2f ms / %.2f ms; the operation alone %.2f ms, ratio %.2f; %d rounds; %d devices "
                          "behind %d adapters)",
                          m.settled.ratio, m.settled.first * 1e3, m.settled.second * 1e3, m.operation.first * 1e3,
                          m.operation.ratio, rounds, devices, adapters)
             .utf8_string(),
-        wxString::Format("device refresh: library calls per device = %.2f (%zu calls: %zu device-manager, %zu "
+        wxString::Format("device refresh, library calls per device: %.2f (%zu calls: %zu device-manager, %zu "
                          "transport-layer)",
                          static_cast<double>(result.calls) / devices, result.calls, result.deviceManagerCalls,
                          result.transportLayerCalls)
