@@ -27,8 +27,8 @@ namespace {
 
 // Rounds per figure: enough for a stable median on a shared machine, few enough that the
 // whole run takes a few minutes.
-const int kRounds = 15;
-const int kScaleRounds = 9;
+const int kRounds = 31;
+const int kScaleRounds = 11;
 const int kLogRounds = 9;
 const int kProcesses = 5;
 
