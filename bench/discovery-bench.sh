@@ -19,7 +19,7 @@
 # root; otherwise with --map-root-user where user namespaces are allowed): Aravis sends its
 # discovery through every interface it sees, and must see no other. The cameras answer on
 # addresses of their own on lo, from the documentation network 192.0.2.0/24
-# (DISCOVERY_BENCH_CAMERAS of them, default 8, at most 200).
+# (DISCOVERY_BENCH_CAMERAS of them, 8 to 200, default 8).
 #
 # The library comes from KESTRINE_BUILD_DIR (default build-release, as bench/run.sh builds
 # it), a build without sanitizers; the target is brought up to date first.
@@ -61,7 +61,7 @@ fi
 ip link set lo up
 [ "$(ip -o link show | wc -l)" -eq 1 ] || fail "the namespace holds more than lo"
 cameras="${DISCOVERY_BENCH_CAMERAS:-8}"
-[ "$cameras" -ge 1 ] && [ "$cameras" -le 200 ] || fail "DISCOVERY_BENCH_CAMERAS must be 1 to 200"
+[ "$cameras" -ge 8 ] && [ "$cameras" -le 200 ] || fail "DISCOVERY_BENCH_CAMERAS must be 8 to 200"
 scratch="$(mktemp -d)"
 camera_pids=()
 cleanup() {
