@@ -1,9 +1,20 @@
 #include "adapters/AdapterListCtrl.h"
 
+#include "adapters/CellText.h"
 #include "app/MainFrame.h"
 #include "app/WindowIds.h"
 
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
+
+#include <algorithm>
+
+namespace {
+// The generic list's margins around a cell's text and between an icon and the text.
+const int kCellMargins = 8;
+const int kIconMargin = 5;
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(AdapterListCtrl, wxListCtrl)
@@ -20,8 +31,72 @@ wxEND_EVENT_TABLE()
 
 AdapterListCtrl::AdapterListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                  MainFrame* owner)
-    : wxListCtrl(parent, id, pos, size, style, wxDefaultValidator, "listCtrl"), owner(owner)
+    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL, wxDefaultValidator, "listCtrl"), owner(owner)
 {
+    warningAttr.SetTextColour(*wxRED);
+}
+
+void AdapterListCtrl::SetRows(std::vector<Row> newRows)
+{
+    DeleteAllItems();
+    // A cell whose text stays keeps its fitted text: a refresh refits only what changed.
+    std::vector<std::array<Shown, kColumns>> kept(newRows.size());
+    for (size_t row = 0; row < std::min(rows.size(), newRows.size()); ++row) {
+        for (size_t column = 0; column < kColumns; ++column) {
+            if (newRows[row].cells[column] == rows[row].cells[column])
+                kept[row][column] = std::move(shown[row][column]);
+        }
+    }
+    rows = std::move(newRows);
+    shown = std::move(kept);
+    SetItemCount(static_cast<long>(rows.size()));
+    Refresh();
+}
+
+wxString AdapterListCtrl::GetCellText(long row, int column) const
+{
+    return rows.at(static_cast<size_t>(row)).cells.at(static_cast<size_t>(column));
+}
+
+long AdapterListCtrl::GetBinding(long row) const
+{
+    return rows.at(static_cast<size_t>(row)).binding;
+}
+
+wxString AdapterListCtrl::OnGetItemText(long item, long column) const
+{
+    Shown& cell = shown.at(static_cast<size_t>(item)).at(static_cast<size_t>(column));
+    const int room = TextRoom(item, column);
+    if (cell.room != room) {
+        // The rows are drawn in the list's font.
+        wxClientDC dc(const_cast<AdapterListCtrl*>(this));
+        dc.SetFont(GetFont());
+        cell.text = CellText::Fit(GetCellText(item, static_cast<int>(column)), dc, room);
+        cell.room = room;
+    }
+    return cell.text;
+}
+
+int AdapterListCtrl::OnGetItemColumnImage(long item, long column) const
+{
+    return column == 0 ? rows.at(static_cast<size_t>(item)).image : -1;
+}
+
+wxItemAttr* AdapterListCtrl::OnGetItemAttr(long item) const
+{
+    return rows.at(static_cast<size_t>(item)).warning ? &warningAttr : nullptr;
+}
+
+int AdapterListCtrl::TextRoom(long item, long column) const
+{
+    int room = GetColumnWidth(static_cast<int>(column)) - kCellMargins;
+    const int image = OnGetItemColumnImage(item, column);
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (image >= 0 && GetImageList(wxIMAGE_LIST_SMALL) &&
+        GetImageList(wxIMAGE_LIST_SMALL)->GetSize(image, imageWidth, imageHeight))
+        room -= imageWidth + kIconMargin;
+    return room;
 }
 
 std::unique_ptr<wxMenu> AdapterListCtrl::CreateContextMenu() const
@@ -48,7 +123,7 @@ void AdapterListCtrl::OnColumnClick(wxListEvent&)
 
 void AdapterListCtrl::OnItemSelected(wxListEvent& event)
 {
-    selectedBinding = static_cast<int>(event.GetData());
+    selectedBinding = static_cast<int>(GetBinding(event.GetIndex()));
 }
 
 void AdapterListCtrl::OnItemDeselected(wxListEvent&)

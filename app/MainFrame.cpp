@@ -82,6 +82,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, this);
     adapterList = widgets.adapterList;
     logCtrl = widgets.logCtrl;
+    logWriter.SetPane(logCtrl);
     btnInstallDriver = widgets.btnInstallDriver;
     btnRemoveDriver = widgets.btnRemoveDriver;
     btnDone = widgets.btnDone;
@@ -138,6 +139,7 @@ void MainFrame::ResolveTransportLayer()
 
 void MainFrame::AppendOpeningLines()
 {
+    const LogWriter::Batch batch(logWriter);
     AppendToLog("The TAVREL GigE capture filter driver offers enhanced performance for GigE Vision ", LogStyle::Normal());
     AppendToLog("streaming devices. Its installation is highly recommended.\n", LogStyle::Normal());
     AppendToLog("\n", LogStyle::Normal());
@@ -145,6 +147,7 @@ void MainFrame::AppendOpeningLines()
 
 void MainFrame::AppendClosingLines(const wxString& processedLine)
 {
+    const LogWriter::Batch batch(logWriter);
     AppendToLog(wxString::Format("Processed command line: %s.\n", processedLine), LogStyle::Heading(*logCtrl));
     AppendToLog("\n", LogStyle::Normal());
     for (const char* hint : {"Right click on a list entry to get a menu with available options for this adapter.\n",
@@ -200,18 +203,7 @@ void MainFrame::ActOnCommandWords(const CommandWords& commandWords)
 
 void MainFrame::AppendToLog(const wxString& text, const wxTextAttr& style)
 {
-    if (!logCtrl)
-        return;
-    // A selection the user made stays; the message goes to the end all the same.
-    long selectionFrom = 0;
-    long selectionTo = 0;
-    logCtrl->GetSelection(&selectionFrom, &selectionTo);
-    const long start = logCtrl->GetLastPosition();
-    logCtrl->AppendText(text);
-    const long end = logCtrl->GetLastPosition();
-    logCtrl->SetStyle(start, end, style);
-    if (selectionFrom != selectionTo)
-        logCtrl->SetSelection(selectionFrom, selectionTo);
+    logWriter.Append(text, style);
 }
 
 void MainFrame::AppendError(const wxString& line)

@@ -3,6 +3,8 @@
 #include "adapters/AdapterDeviceMap.h"
 #include "driver/DriverSetupFolder.h"
 #include "app/DeferredRequests.h"
+#include "adapters/AdapterListCtrl.h"
+#include "app/LogWriter.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
 #include "netcheck/CameraAddressCheck.h"
@@ -19,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class AdapterListCtrl;
 class BindingList;
 class CaptureDriver;
 class CommandWords;
@@ -81,7 +82,7 @@ private:
     void ReportUnnamedInstallFolder(const wxString& shown);
     CaptureDriver captureDriver();
     BindingList bindingList();
-    void ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled);
+    void ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled);
     void CheckCameraAddresses();
     void TakeHostMode(const CommandWords& commandWords);
     void AppendSettingsWarnings(const wxString& adapterName);
@@ -112,6 +113,7 @@ private:
     wxMenuItem* miInstallDriver = nullptr;
     wxMenuItem* miRemoveDriver = nullptr;
     wxTextCtrl* logCtrl = nullptr;
+    LogWriter logWriter;
     wxImageList adapterImageList;
     NICSetupHints::Pages nicSetupHints;
     qvPELLIX::ruvidir::DeviceManager deviceManager;

@@ -35,6 +35,6 @@ std::vector<std::string> MainFrame::AdapterNames() const
 {
     std::vector<std::string> names;
     for (long row = 0; row < adapterList->GetItemCount(); ++row)
-        names.push_back(adapterList->GetItemText(row).utf8_string());
+        names.push_back(adapterList->GetCellText(row, 0).utf8_string());
     return names;
 }

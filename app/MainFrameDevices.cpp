@@ -14,35 +14,41 @@ using namespace TransportLayerApi;
 
 void MainFrame::RefreshAdapterList(uint64_t bindingCount)
 {
-    adapterList->DeleteAllItems();
+    // The warnings of all rows go to the log as one run.
+    const LogWriter::Batch batch(logWriter);
+    std::vector<AdapterListCtrl::Row> rows;
     bindingInterfaces.clear();
     interfaceOfGuid.clear();
     for (uint64_t binding = 0; binding < bindingCount; ++binding) {
         const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
         const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
         const bool enabled = IsBindingEnabled(binding);
-        const long row = adapterList->InsertItem(static_cast<long>(binding), name, enabled ? 1 : 0);
-        adapterList->SetItem(row, 1, enabled ? "Enabled" : "Disabled");
-        adapterList->SetItemData(row, static_cast<long>(binding));
-        ShowConnectedDevices(row, guid, name, enabled);
+        AdapterListCtrl::Row row;
+        row.binding = static_cast<long>(binding);
+        row.cells = {name, enabled ? "Enabled" : "Disabled", wxString()};
+        row.image = enabled ? 1 : 0;
+        ShowConnectedDevices(row, guid, enabled);
+        rows.push_back(std::move(row));
         if (const auto interface = AdapterInterface::Of(name.utf8_string())) {
             bindingInterfaces[binding] = *interface;
             interfaceOfGuid[guid.utf8_string()] = *interface;
         }
     }
+    adapterList->SetRows(std::move(rows));
     CheckCameraAddresses();
 }
 
-void MainFrame::ShowConnectedDevices(long row, const wxString& adapterGuid, const wxString& adapterName, bool enabled)
+void MainFrame::ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled)
 {
     const AdapterDeviceMap::Serials* serials = adapterDevices.Find(adapterGuid.utf8_string());
     if (!serials)
         return;
     const wxString devices = wxString::FromUTF8(AdapterDeviceMap::Join(*serials));
-    adapterList->SetItem(row, 2, devices);
-    AppendSettingsWarnings(adapterName);
+    row.cells[2] = devices;
+    AppendSettingsWarnings(row.cells[0]);
     if (enabled)
         return;
+    const wxString& adapterName = row.cells[0];
     AppendToLog(wxString::Format("Warning: The filter driver for adapter %s is disabled. The following devices won't "
                                  "run with optimal performance: %s.\n",
                                  adapterName, devices),
@@ -51,7 +57,7 @@ void MainFrame::ShowConnectedDevices(long row, const wxString& adapterGuid, cons
                                  "corresponding list entry.\n",
                                  adapterName),
                 LogStyle::Error());
-    adapterList->SetItemTextColour(row, *wxRED);
+    row.warning = true;
 }
 
 void MainFrame::RefreshConnectedDevices()

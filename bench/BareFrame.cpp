@@ -8,7 +8,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-BareFrame::BareFrame(const wxString& title)
+BareFrame::BareFrame(const wxString& title, std::vector<AdapterListCtrl::Row> rows)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     MainWindowWidgets::CreateMenus(*this);
@@ -17,6 +17,7 @@ BareFrame::BareFrame(const wxString& title)
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());
     const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, nullptr);
+    widgets.adapterList->SetRows(std::move(rows));
     SetSizeHints(800, 480);
     widgets.panel->SetSizer(widgets.CreateSizers().release());
     SetSize(WindowGeometry("MainFrame").Read(wxRect(0, 0, 800, 480)), wxSIZE_AUTO);

@@ -21,7 +21,7 @@ std::string Numbered(const char* format, int number)
 
 }  // namespace
 
-BenchSystem::BenchSystem(const Json& document)
+BenchSystem::BenchSystem(const Json& document) : document_(document)
 {
     std::string pattern = (fs::temp_directory_path() / "kestrine-bench-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data());

@@ -21,6 +21,10 @@ public:
     // and `devices` devices spread evenly over them, one adapter each.
     static nlohmann::ordered_json Synthetic(int adapters, int devices);
 
+    const nlohmann::ordered_json& document() const { return document_; }
+    // A file beside the system's, for the benchmark's own use.
+    std::string FilePath(const std::string& name) const { return folder_ + "/" + name; }
+
     // Points the stand-in libraries at this system.
     void MakeCurrent() const;
     // The trace lines of the library calls `work` makes; tracing is off again afterwards.
@@ -38,5 +42,6 @@ private:
     std::string systemPath() const { return folder_ + "/system.json"; }
     std::string tracePath() const { return folder_ + "/trace.txt"; }
 
+    nlohmann::ordered_json document_;
     std::string folder_;
 };

@@ -57,6 +57,15 @@ void GuiSession::ShowUntilIdle(wxFrame& frame)
     RunUntilIdle();
 }
 
+void GuiSession::Paint(wxFrame& frame)
+{
+    // Both frames name their widgets alike (MainWindowWidgets).
+    for (const char* name : {"listCtrl", "text"}) {
+        if (wxWindow* widget = frame.FindWindow(name))
+            widget->Update();
+    }
+}
+
 void GuiSession::Dispose(wxFrame* frame)
 {
     frame->Destroy();

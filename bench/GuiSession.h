@@ -22,6 +22,9 @@ public:
     static void RunUntilIdle();
     // Shows the window and runs until the first idle event, as the program's start does.
     static void ShowUntilIdle(wxFrame& frame);
+    // Makes the main window's adapter list and log pane (or the bare frame's) paint what is
+    // pending, now: with RunUntilIdle before, the screen has settled.
+    static void Paint(wxFrame& frame);
     // Destroys the window and lets the toolkit carry the deletion out.
     static void Dispose(wxFrame* frame);
 

@@ -7,8 +7,6 @@
 #include "app/LogStyle.h"
 #include "app/MainFrame.h"
 
-#include <cstdio>
-
 namespace {
 
 const int kLines = 20000;
@@ -25,48 +23,62 @@ void AppendLine(MainFrame& frame, int number)
     frame.AppendToLog(text, number % 2 ? LogStyle::Error() : LogStyle::Normal());
 }
 
-}  // namespace
-
-std::vector<double> LogPaneBench::FillOnePane() const
+// The block of lines from `first`: the appends alone, and up to the pane painted.
+Measure::Timing AppendBlock(MainFrame& frame, int first)
 {
-    MainFrame* frame = GuiSession::NewMainFrame();
-    GuiSession::ShowUntilIdle(*frame);
-    std::vector<double> blocks;
-    for (int first = 0; first < kLines; first += kBlock) {
-        // Each block includes the pane's layout and drawing up to the next idle moment.
-        blocks.push_back(Measure::Seconds([&] {
-            for (int number = first; number < first + kBlock; ++number)
-                AppendLine(*frame, number);
-            GuiSession::RunUntilIdle();
-        }));
-    }
-    GuiSession::Dispose(frame);
-    return blocks;
+    const double operation = Measure::Seconds([&] {
+        for (int number = first; number < first + kBlock; ++number)
+            AppendLine(frame, number);
+    });
+    const double settling = Measure::Seconds([&] {
+        GuiSession::RunUntilIdle();
+        GuiSession::Paint(frame);
+    });
+    return {operation, operation + settling};
 }
+
+wxTextCtrl& LogOf(MainFrame& frame)
+{
+    return *wxStaticCast(frame.FindWindow("text"), wxTextCtrl);
+}
+
+}  // namespace
 
 std::vector<std::string> LogPaneBench::Run() const
 {
     const BenchSystem demo(BenchSystem::Demo());
     demo.MakeCurrent();
-    std::vector<double> firsts;
-    std::vector<double> seconds;
-    std::vector<double> lasts;
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds_; ++round) {
-        const std::vector<double> blocks = FillOnePane();
-        std::fprintf(stderr, "log pane, round %d, ms per block of %d lines:", round + 1, kBlock);
-        for (double seconds : blocks)
-            std::fprintf(stderr, " %.1f", seconds * 1e3);
-        std::fprintf(stderr, "\n");
-        firsts.push_back(blocks.front());
-        seconds.push_back(blocks[1]);
-        lasts.push_back(blocks.back());
-        ratios.push_back(blocks.back() / blocks.front());
-    }
-    // The second block is shown too, so that a first block out of line with the rest shows.
-    return {wxString::Format("log pane: last 1,000 / first 1,000 of 20,000 appended lines = %.2f (last %.1f ms, first "
-                             "%.1f ms, second %.1f ms; medians of %d panes)",
-                             Measure::Median(ratios), Measure::Median(lasts) * 1e3, Measure::Median(firsts) * 1e3,
-                             Measure::Median(seconds) * 1e3, rounds_)
+    MainFrame* full = GuiSession::NewMainFrame();
+    GuiSession::ShowUntilIdle(*full);
+    for (int first = 0; first < kLines - kBlock; first += kBlock)
+        AppendBlock(*full, first);
+    full->Hide();
+    const long kept = LogOf(*full).GetLastPosition();
+    // Only the measured window is on screen, so that neither hides the other's painting.
+    const auto last = [&] {
+        GuiSession::ShowUntilIdle(*full);
+        GuiSession::Paint(*full);
+        const Measure::Timing timing = AppendBlock(*full, kLines - kBlock);
+        LogOf(*full).Remove(kept, LogOf(*full).GetLastPosition());
+        full->Hide();
+        GuiSession::RunUntilIdle();
+        return timing;
+    };
+    const auto fresh = [] {
+        MainFrame* frame = GuiSession::NewMainFrame();
+        GuiSession::ShowUntilIdle(*frame);
+        GuiSession::Paint(*frame);
+        const Measure::Timing timing = AppendBlock(*frame, 0);
+        GuiSession::Dispose(frame);
+        GuiSession::RunUntilIdle();
+        return timing;
+    };
+    const Measure::TimingMedians m = Measure::Interleaved(rounds_, last, fresh);
+    GuiSession::Dispose(full);
+    return {wxString::Format("log pane, last 1,000 of 20,000 / a fresh pane's first 1,000, in alternation: %.2f "
+                             "(medians %.1f ms / %.1f ms, appended and painted; the appends alone %.2f, %.1f ms / "
+                             "%.1f ms; %d rounds)",
+                             m.settled.ratio, m.settled.first * 1e3, m.settled.second * 1e3, m.operation.ratio,
+                             m.operation.first * 1e3, m.operation.second * 1e3, rounds_)
                 .utf8_string()};
 }

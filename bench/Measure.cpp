@@ -21,14 +21,33 @@ double Measure::Median(std::vector<double> values)
     return (*middle + *std::max_element(values.begin(), middle)) / 2;
 }
 
+double Measure::MedianRatio(const std::vector<double>& firsts, const std::vector<double>& seconds)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < firsts.size() && i < seconds.size(); ++i)
+        ratios.push_back(firsts[i] / seconds[i]);
+    return Median(ratios);
+}
+
 Measure::Medians Measure::Interleaved(int rounds, const std::function<double()>& first,
                                       const std::function<double()>& second)
 {
+    const auto timed = [](const std::function<double()>& measure) {
+        return [&measure] {
+            const double seconds = measure();
+            return Timing{seconds, seconds};
+        };
+    };
+    return Interleaved(rounds, timed(first), timed(second)).settled;
+}
+
+Measure::TimingMedians Measure::Interleaved(int rounds, const std::function<Timing()>& first,
+                                            const std::function<Timing()>& second)
+{
     first();
     second();
-    std::vector<double> firsts;
-    std::vector<double> seconds;
-    std::vector<double> ratios;
+    std::vector<Timing> firsts;
+    std::vector<Timing> seconds;
     for (int round = 0; round < rounds; ++round) {
         if (round % 2) {
             seconds.push_back(second());
@@ -37,7 +56,15 @@ Measure::Medians Measure::Interleaved(int rounds, const std::function<double()>&
             firsts.push_back(first());
             seconds.push_back(second());
         }
-        ratios.push_back(firsts.back() / seconds.back());
     }
-    return {Median(firsts), Median(seconds), Median(ratios)};
+    const auto medians = [&](double Timing::*part) {
+        std::vector<double> a;
+        std::vector<double> b;
+        for (int round = 0; round < rounds; ++round) {
+            a.push_back(firsts[static_cast<size_t>(round)].*part);
+            b.push_back(seconds[static_cast<size_t>(round)].*part);
+        }
+        return Medians{Median(a), Median(b), MedianRatio(a, b)};
+    };
+    return {medians(&Timing::operation), medians(&Timing::settled)};
 }

@@ -1,6 +1,7 @@
 #include "bench/MemoryBench.h"
 
 #include "bench/BareFrame.h"
+#include "bench/BenchRows.h"
 #include "bench/BenchSystem.h"
 #include "bench/GuiSession.h"
 #include "bench/Measure.h"
@@ -26,18 +27,20 @@ long ResidentKilobytes()
 
 }  // namespace
 
-long MemoryBench::ResidentAfterStartUp(bool mainWindow)
+long MemoryBench::ResidentAfterStartUp(const std::string& rowsFile)
 {
-    wxFrame* frame = mainWindow ? static_cast<wxFrame*>(GuiSession::NewMainFrame()) : new BareFrame(ProductInfo::kTitle);
+    wxFrame* frame = rowsFile.empty() ? static_cast<wxFrame*>(GuiSession::NewMainFrame())
+                                      : new BareFrame(ProductInfo::kTitle, BenchRows::Read(rowsFile));
     GuiSession::ShowUntilIdle(*frame);
+    GuiSession::Paint(*frame);
     const long kilobytes = ResidentKilobytes();
     GuiSession::Dispose(frame);
     return kilobytes;
 }
 
-double MemoryBench::ChildResident(const char* which) const
+double MemoryBench::ChildResident(const std::string& arguments) const
 {
-    const std::string command = "'" + program_ + "' --resident " + which;
+    const std::string command = "'" + program_ + "' --resident " + arguments;
     FILE* child = ::popen(command.c_str(), "r");
     if (!child)
         throw std::runtime_error("cannot start " + command);
@@ -48,14 +51,13 @@ double MemoryBench::ChildResident(const char* which) const
     return static_cast<double>(kilobytes);
 }
 
-std::vector<std::string> MemoryBench::Run() const
+Measure::Medians MemoryBench::Compare(const nlohmann::ordered_json& document) const
 {
-    const BenchSystem demo(BenchSystem::Demo());
-    demo.MakeCurrent();
-    const Measure::Medians m = Measure::Interleaved(
-        rounds_, [this] { return ChildResident("main"); }, [this] { return ChildResident("bare"); });
-    return {wxString::Format("memory: resident size after start-up, main window / bare frame = %.3f (medians %.0f kB / "
-                             "%.0f kB, %d processes each)",
-                             m.ratio, m.first, m.second, rounds_)
-                .utf8_string()};
+    const BenchSystem system(document);
+    system.MakeCurrent();
+    const std::string rowsFile = system.FilePath("rows.txt");
+    BenchRows::Write(BenchRows::Of(document), rowsFile);
+    return Measure::Interleaved(
+        processes_, [this] { return ChildResident("main"); },
+        [this, &rowsFile] { return ChildResident("bare '" + rowsFile + "'"); });
 }

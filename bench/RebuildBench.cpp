@@ -18,15 +18,17 @@ std::vector<std::string> RebuildBench::Run() const
     system.MakeCurrent();
     MainFrame* frame = GuiSession::NewMainFrame();
     GuiSession::ShowUntilIdle(*frame);
-    const ReplayComparison comparison(system, [frame] { frame->RebuildBindingList(); });
-    const Measure::Medians m = comparison.Run(rounds_);
+    const ReplayComparison comparison(system, *frame, [frame] { frame->RebuildBindingList(); });
+    const Measure::TimingMedians m = comparison.Run(rounds_);
     comparison.PrintProfile("adapter list");
     GuiSession::Dispose(frame);
 
     const TraceReplayer& calls = comparison.replayer();
-    return {wxString::Format("adapter list: RebuildBindingList / its library calls replayed = %.2f (medians per row "
-                             "%.0f us / %.0f us, %d rounds; %d bindings, %.1f library calls per row)",
-                             m.ratio, m.first * 1e6 / kBindings, m.second * 1e6 / kBindings, rounds_, kBindings,
+    return {wxString::Format("adapter list with paint, RebuildBindingList / its library calls replayed: %.2f "
+                             "(medians per row %.0f us / %.0f us; the operation alone %.0f us, ratio %.2f; %d rounds; "
+                             "%d bindings, %.1f library calls per row)",
+                             m.settled.ratio, m.settled.first * 1e6 / kBindings, m.settled.second * 1e6 / kBindings,
+                             m.operation.first * 1e6 / kBindings, m.operation.ratio, rounds_, kBindings,
                              static_cast<double>(calls.callCount()) / kBindings)
                 .utf8_string()};
 }

@@ -1,15 +1,26 @@
 #pragma once
 
+#include "bench/Measure.h"
+
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
-// Device refresh: RefreshConnectedDevices with 256 devices behind 8 adapters, against the
-// time of its library calls alone, and the number of library calls per device.
+// The device refresh (as F5 does it, of devices the window already knows after start-up)
+// against its library calls replayed.
 class RefreshBench {
 public:
-    explicit RefreshBench(int rounds) : rounds_(rounds) {}
-    std::vector<std::string> Run() const;
+    struct Result {
+        // The refresh first, its replayed calls second.
+        Measure::TimingMedians times;
+        size_t calls = 0;
+        size_t deviceManagerCalls = 0;
+        size_t transportLayerCalls = 0;
+    };
 
-private:
-    int rounds_;
+    // With `profile`, the replayed calls' cost by function goes to standard error.
+    static Result Run(const nlohmann::ordered_json& document, int rounds, bool profile);
+    // The lines of the refresh with 256 devices behind 8 adapters.
+    static std::vector<std::string> Lines(const Result& result, int adapters, int devices, int rounds);
 };

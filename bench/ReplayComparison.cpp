@@ -8,22 +8,30 @@
 #include <stdexcept>
 #include <vector>
 
-ReplayComparison::ReplayComparison(const BenchSystem& system, std::function<void()> operation)
-    : operation_(std::move(operation)), replayer_(system.Record(operation_))
+ReplayComparison::ReplayComparison(const BenchSystem& system, wxFrame& frame, std::function<void()> operation)
+    : frame_(frame), operation_(std::move(operation)), replayer_(system.Record([this] {
+          operation_();
+          GuiSession::RunUntilIdle();
+      }))
 {
 }
 
-Measure::Medians ReplayComparison::Run(int rounds) const
+Measure::TimingMedians ReplayComparison::Run(int rounds) const
 {
     size_t mismatches = 0;
     const auto operation = [this] {
         const double seconds = Measure::Seconds(operation_);
-        // The redrawing the operation asked for is done before the next round, uncounted.
-        GuiSession::RunUntilIdle();
-        return seconds;
+        const double settling = Measure::Seconds([this] {
+            GuiSession::RunUntilIdle();
+            GuiSession::Paint(frame_);
+        });
+        return Measure::Timing{seconds, seconds + settling};
     };
-    const auto replay = [this, &mismatches] { return Measure::Seconds([&] { mismatches += replayer_.Run(); }); };
-    const Measure::Medians medians = Measure::Interleaved(rounds, operation, replay);
+    const auto replay = [this, &mismatches] {
+        const double seconds = Measure::Seconds([&] { mismatches += replayer_.Run(); });
+        return Measure::Timing{seconds, seconds};
+    };
+    const Measure::TimingMedians medians = Measure::Interleaved(rounds, operation, replay);
     if (mismatches)
         throw std::runtime_error(std::to_string(mismatches) + " replayed calls answered otherwise than traced");
     return medians;

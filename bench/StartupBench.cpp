@@ -1,39 +1,50 @@
 #include "bench/StartupBench.h"
 
 #include "bench/BareFrame.h"
+#include "bench/BenchRows.h"
 #include "bench/BenchSystem.h"
 #include "bench/GuiSession.h"
-#include "bench/Measure.h"
 
 #include "app/MainFrame.h"
 #include "product/ProductInfo.h"
 
+#include <stdexcept>
+
 namespace {
 
-// The time from nothing to the first idle moment with the window shown; the window's
-// destruction is not counted.
+// From nothing to the first idle moment with the window shown, and on to its list and log
+// painted; the window's destruction is not counted.
 template <class Make>
-double StartUp(Make make)
+Measure::Timing StartUp(Make make)
 {
     wxFrame* frame = nullptr;
-    const double seconds = Measure::Seconds([&] {
+    const double operation = Measure::Seconds([&] {
         frame = make();
         GuiSession::ShowUntilIdle(*frame);
     });
+    const double paint = Measure::Seconds([&] { GuiSession::Paint(*frame); });
     GuiSession::Dispose(frame);
-    return seconds;
+    return {operation, operation + paint};
+}
+
+void CheckRows(const BenchRows::Rows& rows)
+{
+    MainFrame* frame = GuiSession::NewMainFrame();
+    const bool same = BenchRows::Same(rows, BenchRows::Shown(*wxStaticCast(frame->FindWindow("listCtrl"), AdapterListCtrl)));
+    GuiSession::Dispose(frame);
+    if (!same)
+        throw std::runtime_error("the bare frame's rows differ from the main window's");
 }
 
 }  // namespace
 
-std::vector<std::string> StartupBench::Run() const
+Measure::TimingMedians StartupBench::Compare(const nlohmann::ordered_json& document, int rounds)
 {
-    const BenchSystem demo(BenchSystem::Demo());
-    demo.MakeCurrent();
-    const Measure::Medians m = Measure::Interleaved(
-        rounds_, [] { return StartUp([] { return GuiSession::NewMainFrame(); }); },
-        [] { return StartUp([] { return new BareFrame(ProductInfo::kTitle); }); });
-    return {wxString::Format("start-up: main window / bare frame = %.2f (medians %.1f ms / %.1f ms, %d rounds)", m.ratio,
-                             m.first * 1e3, m.second * 1e3, rounds_)
-                .utf8_string()};
+    const BenchSystem system(document);
+    system.MakeCurrent();
+    const BenchRows::Rows rows = BenchRows::Of(document);
+    CheckRows(rows);
+    return Measure::Interleaved(
+        rounds, [] { return StartUp([] { return GuiSession::NewMainFrame(); }); },
+        [&rows] { return StartUp([&rows] { return new BareFrame(ProductInfo::kTitle, rows); }); });
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "bench/Measure.h"
 
-// Start-up: the main window built against the demo system and shown until the first idle
-// event, against the bare frame with the same widgets, in the same process.
+#include <nlohmann/json.hpp>
+
+// Start-up: the main window built on a simulated system, shown until the first idle event
+// (the operation) and then painted (settled), against the bare frame with the same widgets
+// and the same rows from ready-made texts, in the same process, in alternation.
 class StartupBench {
 public:
-    explicit StartupBench(int rounds) : rounds_(rounds) {}
-    std::vector<std::string> Run() const;
-
-private:
-    int rounds_;
+    // Main window first, bare frame second. Throws when the bare frame's rows would differ
+    // from the main window's.
+    static Measure::TimingMedians Compare(const nlohmann::ordered_json& document, int rounds);
 };

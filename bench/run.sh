@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode (build-release/) and prints one ratio per line,
-# each measured side by side in this run; the details behind them go to standard error.
+# Builds the benchmarks in release mode (build-release/) and prints one figure per line
+# ("name: ratio (details)"), each measured side by side in this run, then the discovery
+# benchmark's line; progress and profiles go to standard error.
 # Without a display the benchmarks run under Xvfb. The program's stored window geometry
 # and simulated systems live in a scratch home for the run, never in the user's own.
 set -euo pipefail

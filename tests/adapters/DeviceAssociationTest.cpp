@@ -150,3 +150,32 @@ TEST(DeviceAssociation, AFailedUpdateIsReportedAndTheProgramGoesOn)
         EXPECT_EQ("S-050, S-100", harness.Cell(2, 2)) << "the list stays as it was";
     }
 }
+
+TEST(DeviceAssociation, ALongDeviceCellEndsInAnEllipsisOnScreenAndStaysWholeForACaller)
+{
+    Json document = System();
+    std::string whole;
+    for (int n = 0; n < 400; ++n) {
+        const std::string serial = wxString::Format("BX%06d", n).utf8_string();
+        document["devices"].push_back(Device(serial.c_str(), {"{D}"}));
+        whole += (n ? ", " : "") + serial;
+    }
+    TempSystem system(document);
+    FrameHarness harness;
+    AdapterListCtrl& list = harness.list();
+    ASSERT_EQ(4, list.GetItemCount());
+    EXPECT_EQ(whole, harness.Cell(3, 2));
+    EXPECT_EQ(*wxRED, list.GetItemTextColour(3));
+
+    const auto shown = [&list] { return list.GetItemText(3, 2).utf8_string(); };
+    const std::string narrow = shown();
+    ASSERT_GT(narrow.size(), 3u);
+    EXPECT_EQ("...", narrow.substr(narrow.size() - 3));
+    EXPECT_EQ(0u, whole.rfind(narrow.substr(0, narrow.size() - 3), 0)) << narrow;
+    EXPECT_EQ("S-200", list.GetItemText(0, 2).utf8_string()) << "a cell that fits is shown whole";
+
+    list.SetColumnWidth(2, 900);
+    const std::string wide = shown();
+    EXPECT_GT(wide.size(), narrow.size()) << "a wider column shows more of the text";
+    EXPECT_EQ(0u, whole.rfind(wide.substr(0, wide.size() - 3), 0)) << wide;
+}

@@ -54,7 +54,7 @@ TEST(BindingList, RowsShowNameStatusIconAndBindingIndex)
         EXPECT_EQ(rows[row].status, harness.Cell(row, 1));
         EXPECT_EQ("", harness.Cell(row, 2));
         EXPECT_EQ(rows[row].image, ImageOf(list, row));
-        EXPECT_EQ(row, static_cast<long>(list.GetItemData(row)));
+        EXPECT_EQ(row, list.GetBinding(row));
     }
 }
 

@@ -72,7 +72,7 @@ wxColour FrameHarness::ColourOf(const std::string& text)
 
 std::string FrameHarness::Cell(long row, int column)
 {
-    return list().GetItemText(row, column).utf8_string();
+    return list().GetCellText(row, column).utf8_string();
 }
 
 void FrameHarness::Command(int id, bool button)

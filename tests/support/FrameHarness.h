@@ -36,7 +36,7 @@ public:
     wxColour ColourOf(const std::string& text);
     wxTextAttr StyleOf(const std::string& text);
 
-    // The cell text of a row and column of the adapter list.
+    // The whole text of a cell of the adapter list (the list may show it shortened).
     std::string Cell(long row, int column);
     // Sends a menu or button command to the main window as a click or accelerator would.
     void Command(int id, bool button = false);
