@@ -62,8 +62,8 @@ TEST(TimedRequestsEndToEnd, RequestThatComesDueDuringAMessageBoxWaitsForItAndThe
          {{"Filter Driver Installation Complete", "Return"}, {"Network Interface Card Setup", "Escape"}},
          true},
         {{"remove", "welcome"}, nullptr, {{"Welcome", "Return"}}, false},
-        // The installation removes the installed driver first, then fails.
-        {{"quit", "install=/nonexistent"}, nullptr, {{"Failed To Install Driver", "Return"}}, false},
+        // The folder is refused before anything is removed: the installed driver stays.
+        {{"quit", "install=/nonexistent"}, nullptr, {{"Failed To Install Driver", "Return"}}, true},
         {{"remove", "quit"}, "TLIQV_RemoveDriver", {{"Failed To Remove Driver", "Return"}}, true},
     };
     for (const auto& c : cases) {

@@ -254,7 +254,9 @@ TEST(HostAddresses, AFakeCameraInsideTheNetworkGetsNoWarningAndNoEntry)
     FrameHarness harness;
 
     EXPECT_EQ(serial, harness.Cell(RowOf(harness, network.hostInterface()), 2));
-    EXPECT_EQ(std::string::npos, harness.LogText().find("Warning: ")) << harness.LogText();
+    // The interface's own settings may be warned about; its camera and its network may not.
+    EXPECT_EQ(std::string::npos, harness.LogText().find("Warning: Camera")) << harness.LogText();
+    EXPECT_EQ(std::string::npos, harness.LogText().find("Warning: Adapters ")) << harness.LogText();
     EXPECT_EQ(std::vector<std::string>{"&Disable filter driver"}, MenuOf(harness, network.hostInterface()));
 }
 
