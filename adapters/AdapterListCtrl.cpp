@@ -133,8 +133,7 @@ void AdapterListCtrl::OnItemDeselected(wxListEvent&)
 
 void AdapterListCtrl::OnItemRightClick(wxListEvent& event)
 {
-    if (const auto menu = CreateContextMenu())
-        PopupMenu(menu.get(), event.GetPoint());
+    ShowContextMenu(event.GetPoint());
 }
 
 void AdapterListCtrl::OnCharHook(wxKeyEvent& event)
@@ -151,8 +150,21 @@ void AdapterListCtrl::OnCharHook(wxKeyEvent& event)
     wxRect rowArea;
     if (row < 0 || !GetItemRect(row, rowArea))
         return;
-    if (const auto menu = CreateContextMenu())
-        PopupMenu(menu.get(), rowArea.GetLeft() + rowArea.GetHeight(), rowArea.GetBottom());
+    ShowContextMenu(wxPoint(rowArea.GetLeft() + rowArea.GetHeight(), rowArea.GetBottom()));
+}
+
+void AdapterListCtrl::ShowContextMenu(const wxPoint& where)
+{
+    const auto menu = CreateContextMenu();
+    if (!menu)
+        return;
+    // The menu runs an event loop of its own, and its entry's work runs inside it: a request
+    // to close the window that comes due meanwhile must wait for both, as for the window's
+    // own handlers.
+    if (owner)
+        owner->ProcessAsWindowCode([&] { return PopupMenu(menu.get(), where); });
+    else
+        PopupMenu(menu.get(), where);
 }
 
 void AdapterListCtrl::OnEnableFilterDriver(wxCommandEvent&)

@@ -48,6 +48,7 @@ public:
     // its network, a separator and "Assign Camera Addresses...".
     std::unique_ptr<wxMenu> CreateContextMenu() const;
 
+
 private:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemColumnImage(long item, long column) const override;
@@ -60,6 +61,7 @@ private:
     void OnItemDeselected(wxListEvent& event);
     void OnItemRightClick(wxListEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void ShowContextMenu(const wxPoint& where);
     void OnEnableFilterDriver(wxCommandEvent& event);
     void OnDisableFilterDriver(wxCommandEvent& event);
     void OnAssignCameraAddresses(wxCommandEvent& event);

@@ -237,10 +237,15 @@ void MainFrame::StopTimers()
 
 bool MainFrame::ProcessEvent(wxEvent& event)
 {
+    return ProcessAsWindowCode([&] { return wxFrame::ProcessEvent(event); });
+}
+
+bool MainFrame::ProcessAsWindowCode(const std::function<bool()>& handle)
+{
     bool handled = false;
     {
         const DeferredRequests::Running running(requests);
-        handled = wxFrame::ProcessEvent(event);
+        handled = handle();
     }
     ScheduleDueRequests();
     return handled;

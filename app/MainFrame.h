@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,9 @@ public:
 
     // Counts the window's code on the stack for the deferred command-word requests.
     bool ProcessEvent(wxEvent& event) override;
+    // Runs code of a child that keeps its events to itself (the adapter list's menu) as the
+    // window's own, so that a request coming due inside it waits for it too.
+    bool ProcessAsWindowCode(const std::function<bool()>& handle);
 
 private:
     void ResolveTransportLayer();

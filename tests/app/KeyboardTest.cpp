@@ -69,6 +69,35 @@ private:
     wxTimer timer;
 };
 
+// Lets the window's quit timer fire while the adapter menu is open, then dismisses the menu.
+class QuitWhileMenuIsOpen {
+public:
+    explicit QuitWhileMenuIsOpen(FrameHarness& harness) : harness(harness), quit(&harness.frame(), TIMER_ID_QUIT)
+    {
+        harness.list().Bind(wxEVT_MENU_OPEN, &QuitWhileMenuIsOpen::OnOpen, this);
+        dismiss.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            aliveWhileOpen = this->harness.alive();
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    }
+
+    bool opened = false;
+    bool aliveWhileOpen = false;
+
+private:
+    void OnOpen(wxMenuEvent& event)
+    {
+        opened = true;
+        quit.StartOnce(50);
+        dismiss.StartOnce(800);
+        event.Skip();
+    }
+
+    FrameHarness& harness;
+    wxTimer quit;
+    wxTimer dismiss;
+};
+
 bool FilterEnabled(const TempSystem& system, int adapter)
 {
     return system.Read()["adapters"][adapter]["filterEnabled"].get<bool>();
@@ -152,6 +181,23 @@ TEST_F(Keyboard, MenuKeyAndShiftF10OpenTheSelectedRowsMenuAndNothingWithoutARow)
         EXPECT_EQ(std::vector<std::string>{c.entry}, user.opened[0]);
         EXPECT_EQ(c.enabledAfter, FilterEnabled(system, c.row));
     }
+}
+
+TEST_F(Keyboard, AQuitThatComesDueWhileTheAdapterMenuIsOpenWaitsUntilTheMenuHasClosed)
+{
+    TempSystem system(Document(true));
+    FrameHarness harness;
+    ShowForKeys(harness);
+    QuitWhileMenuIsOpen user(harness);
+    harness.list().SetFocus();
+    harness.list().SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    FrameHarness::Pump(100);
+    Press(WXK_MENU);
+    FrameHarness::Pump(1500);
+    ASSERT_TRUE(user.opened);
+    EXPECT_TRUE(user.aliveWhileOpen) << "the window was closed under its open menu";
+    EXPECT_FALSE(harness.alive()) << "the quit was lost";
 }
 
 TEST_F(Keyboard, WithTheListEmptyAtStartTheFocusIsOnTheListNotInTheLogPane)
