@@ -58,8 +58,9 @@ TEST(DriverSetupFolder, MainFileIsTheFirstPathContainingTheNameInAnyCase)
         std::vector<wxString> files(c.files.begin(), c.files.end());
         const auto main = DriverSetupFolder::TakeMainFile(files);
         EXPECT_EQ(c.main != nullptr, main.has_value());
-        if (main && c.main)
+        if (main && c.main) {
             EXPECT_EQ(c.main, main->utf8_string());
+        }
         EXPECT_EQ(std::vector<wxString>(c.rest.begin(), c.rest.end()), files);
     }
 }

@@ -226,8 +226,9 @@ TEST(FaultMatrix, EveryFunctionFailsOnEveryPathThatCallsItAsReported)
         EXPECT_TRUE(SimSystem::Open().ok()) << label;
         const bool acted = c.faults.contains("TLIQV_IsDriverInstalled") || c.faults.contains("TLIQV_CreateBindingList") ||
                            c.faults.contains("TLIQV_DeleteBindingList") || c.faults.contains("TLIQV_QueryBindingInfo");
-        if (!acted)
+        if (!acted) {
             EXPECT_EQ(written, system.ReadText()) << label << ": the failing library changed the system";
+        }
         for (const auto& [function, code] : c.faults.items())
             covered.insert(function);
     }

@@ -74,6 +74,18 @@ CommandResult Run(const std::vector<std::string>& argv, int timeoutMs)
     return {result.timedOut ? -1 : result.exitCode, result.output};
 }
 
+bool RunStep(const std::vector<std::string>& argv, std::string& problem)
+{
+    const CommandResult result = Run(argv);
+    if (result.exitCode == 0)
+        return true;
+    std::string command;
+    for (const auto& part : argv)
+        command += (command.empty() ? "" : " ") + part;
+    problem = "'" + command + "' failed (" + std::to_string(result.exitCode) + "): " + result.output;
+    return false;
+}
+
 nlohmann::ordered_json HostSystem(const std::vector<std::string>& interfaces, int timeoutMs)
 {
     return {
@@ -276,14 +288,7 @@ void CameraNamespace::Create(const std::string& hostAddress, const std::string& 
 
 bool CameraNamespace::Step(const std::vector<std::string>& argv)
 {
-    const CommandResult result = Run(argv);
-    if (result.exitCode == 0)
-        return true;
-    std::string command;
-    for (const auto& part : argv)
-        command += (command.empty() ? "" : " ") + part;
-    problem_ = "'" + command + "' failed (" + std::to_string(result.exitCode) + "): " + result.output;
-    return false;
+    return RunStep(argv, problem_);
 }
 
 void CameraNamespace::Remove()

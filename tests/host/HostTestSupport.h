@@ -23,6 +23,8 @@ struct CommandResult {
 };
 // Runs a program (looked up with FindProgram) to its end, standard output and error together.
 CommandResult Run(const std::vector<std::string>& argv, int timeoutMs = 10000);
+// Runs a step of a test's set-up: true when it succeeded, else `problem` says what failed.
+bool RunStep(const std::vector<std::string>& argv, std::string& problem);
 
 // A simulated system in host mode: driver installed, no adapters or devices of its own,
 // the machine's interfaces as adapters, discovery through `interfaces`.

@@ -70,14 +70,7 @@ bool VethPair::Ip(std::vector<std::string> argv)
     if (!netns_.empty() && argv[0] != "netns")
         argv.insert(argv.begin(), {"-n", netns_});
     argv.insert(argv.begin(), "ip");
-    const HostTest::CommandResult result = Run(argv);
-    if (result.exitCode == 0)
-        return true;
-    std::string command;
-    for (const auto& part : argv)
-        command += (command.empty() ? "" : " ") + part;
-    problem_ = "'" + command + "' failed (" + std::to_string(result.exitCode) + "): " + result.output;
-    return false;
+    return HostTest::RunStep(argv, problem_);
 }
 
 bool VethPair::Sysctl(const std::string& interfaceName, const std::string& value)
