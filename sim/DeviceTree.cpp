@@ -1,7 +1,7 @@
 #include "sim/DeviceTree.h"
 
-#include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -84,16 +84,18 @@ const char* const kAddressKeys[] = {"ipAddress", "subnetMask", "gateway", "macAd
 const int kSlotCount = static_cast<int>(std::size(kSlots));
 const DeviceTree::Dictionary kNoInterfaces;
 
-// The slots whose parent is each slot, in slot order.
-const std::vector<std::vector<int>>& Children()
+// The slot of a component's name; -1 for a name no component has (the device itself is
+// named after its entry, never by the table).
+int SlotNamed(std::string_view name)
 {
-    static const std::vector<std::vector<int>> children = [] {
-        std::vector<std::vector<int>> table(kSlotCount);
-        for (int slot = 1; slot < kSlotCount; ++slot)
-            table[static_cast<size_t>(kSlots[slot].parent)].push_back(slot);
+    static const std::unordered_map<std::string_view, int> slots = [] {
+        std::unordered_map<std::string_view, int> table;
+        for (int slot = kRoot + 1; slot < kSlotCount; ++slot)
+            table.emplace(kSlots[slot].name, slot);
         return table;
     }();
-    return children;
+    const auto found = slots.find(name);
+    return found == slots.end() ? -1 : found->second;
 }
 
 // A member of an entry, or null; an entry that is no object has none.
@@ -294,43 +296,33 @@ std::optional<DeviceTree::Node> DeviceTree::node(int32_t handle) const
     return make(device, slot);
 }
 
-int32_t DeviceTree::findInDevice(size_t index, int slot, const std::string& name, bool listsOnly,
-                                 int32_t depth) const
+// Components' names are unique within a device, so the first one named `name` below `base`
+// is the one slot of that name, when it lies within reach and the device has it.
+int32_t DeviceTree::findInDevice(size_t index, int base, int slot, bool listsOnly, int32_t depth) const
 {
     const Device& device = devices_[index];
-    const std::vector<int>& below = Children()[static_cast<size_t>(slot)];
-    const int32_t handle = this->device(index);
-    // Only the device itself is named after its entry: its components have the table's names.
-    for (int child : below) {
-        if (name != kSlots[child].name || !has(device, child))
-            continue;
-        if (!listsOnly || (make(device, child).flags & kList))
-            return handle | child;
-    }
-    for (size_t i = 0; depth > 0 && i < below.size(); ++i) {
-        if (!has(device, below[i]))
-            continue;
-        if (const int32_t found = findInDevice(index, below[i], name, listsOnly, depth - 1); found != -1)
-            return found;
-    }
-    return -1;
+    if (slot <= kRoot || !has(device, slot) || (listsOnly && !(make(device, slot).flags & kList)))
+        return -1;
+    int32_t levels = 1;
+    int above = kSlots[slot].parent;
+    for (; above != base && above != kRoot; above = kSlots[above].parent)
+        ++levels;
+    return above == base && levels - 1 <= depth ? this->device(index) | slot : -1;
 }
 
-int32_t DeviceTree::find(int32_t base, const std::string& name, bool listsOnly, int32_t depth) const
+int32_t DeviceTree::find(int32_t base, std::string_view name, bool listsOnly, int32_t depth) const
 {
+    const int slot = SlotNamed(name);
     if (base != kDeviceList) {
         if (!node(base))
             return -1;
-        return findInDevice(static_cast<size_t>(base >> kSlotBits) - 1, base & kSlotMask, name, listsOnly, depth);
+        return findInDevice(static_cast<size_t>(base >> kSlotBits) - 1, base & kSlotMask, slot, listsOnly, depth);
     }
     // Every device is a list named after its serial.
-    if (const auto first = withSerial(name, 0))
+    if (const auto first = withSerial(std::string(name), 0))
         return device(*first);
-    // No device holds a component that no slot is named after.
-    const bool slotName = std::any_of(std::begin(kSlots) + 1, std::end(kSlots),
-                                      [&name](const Slot& slot) { return name == slot.name; });
-    for (size_t index = 0; slotName && depth > 0 && index < devices_.size(); ++index) {
-        if (const int32_t found = findInDevice(index, kRoot, name, listsOnly, depth - 1); found != -1)
+    for (size_t index = 0; slot > kRoot && depth > 0 && index < devices_.size(); ++index) {
+        if (const int32_t found = findInDevice(index, kRoot, slot, listsOnly, depth - 1); found != -1)
             return found;
     }
     return -1;

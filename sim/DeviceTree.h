@@ -75,7 +75,7 @@ public:
 
     // The first component named `name` among the children of `base`, then among their
     // children and so on, `depth` levels further down at most; -1 when there is none.
-    int32_t find(int32_t base, const std::string& name, bool listsOnly, int32_t depth) const;
+    int32_t find(int32_t base, std::string_view name, bool listsOnly, int32_t depth) const;
 
 private:
     struct Entry {
@@ -99,7 +99,7 @@ private:
     static std::optional<Entry> parse(const nlohmann::ordered_json& item);
     static bool has(const Device& device, int slot);
     static Node make(const Device& device, int slot);
-    int32_t findInDevice(size_t index, int slot, const std::string& name, bool listsOnly, int32_t depth) const;
+    int32_t findInDevice(size_t index, int base, int slot, bool listsOnly, int32_t depth) const;
     void indexSerials();
 
     std::vector<Device> devices_;
