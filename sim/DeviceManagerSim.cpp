@@ -194,7 +194,9 @@ int32_t DeviceManagerSim::rescanDevices()
     // An unchanged file (the very document scanned last) with the same cameras changes nothing.
     if (system.document() == scanned_ && cameras == scannedCameras_)
         return 0;
-    if (tree_.update(system.data().value("devices", nlohmann::ordered_json::array()), cameras))
+    const auto devices = system.data().find("devices");  // looked at in place, never copied
+    const bool listed = devices != system.data().end();
+    if (tree_.update(listed ? *devices : nlohmann::ordered_json::array(), cameras))
         ++counter_;
     scanned_ = system.document();
     scannedCameras_ = std::move(cameras);
