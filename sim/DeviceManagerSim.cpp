@@ -19,13 +19,6 @@ bool IsProperty(const DeviceTree::Node& node)
     return node.flags & DeviceTree::kProperty;
 }
 
-// A search string made of the wildcard alone matches every device; any other names one
-// serial number exactly.
-bool Matches(const std::string& searchString, char wildcard, const std::string& serial)
-{
-    return searchString == std::string(1, wildcard) || serial == searchString;
-}
-
 // Host mode: the GigE Vision cameras answering through the interfaces the file lists, as
 // device entries (DeviceTree) with their own keys. A camera without a serial number goes by
 // its MAC address.
@@ -67,12 +60,8 @@ DeviceManagerSim& DeviceManagerSim::Instance()
 
 std::optional<int32_t> DeviceManagerSim::fault(const char* function) const
 {
-    return system_ ? system_->fault(function) : std::nullopt;
-}
-
-bool DeviceManagerSim::quirk(const char* name) const
-{
-    return system_ && system_->quirk(name);
+    const auto found = faults_.find(function);
+    return found == faults_.end() ? std::nullopt : std::optional<int32_t>(found->second);
 }
 
 std::optional<int32_t> DeviceManagerSim::load(const char* function)
@@ -81,27 +70,47 @@ std::optional<int32_t> DeviceManagerSim::load(const char* function)
     system_.reset();
     if (system.ok())
         system_ = std::move(system);
+    remember();
     return fault(function);
 }
 
-const DeviceTree::Node* DeviceManagerSim::lookup(const char* function, int32_t handle, bool property,
-                                                 int32_t& result) const
+// The faults and quirks change only with the file: taken from it once per read, so that the
+// many calls in between need not look them up in the document.
+void DeviceManagerSim::remember()
+{
+    const auto document = system_ ? system_->document() : nullptr;
+    if (document && document == remembered_)
+        return;
+    remembered_ = document;
+    faults_.clear();
+    growingBuffers_ = system_ && system_->quirk("growingBuffers");
+    foreignHandles_ = system_ && system_->quirk("foreignHandles");
+    if (!document)
+        return;
+    if (const auto faults = document->find("faults"); faults != document->end()) {
+        for (const auto& [name, code] : faults->items())
+            faults_.emplace(name, code.get<int32_t>());
+    }
+}
+
+std::optional<DeviceTree::Node> DeviceManagerSim::lookup(const char* function, int32_t handle, bool property,
+                                                         int32_t& result) const
 {
     if (const auto code = fault(function)) {
         result = *code;
-        return nullptr;
+        return std::nullopt;
     }
-    const DeviceTree::Node* node = tree_.node(handle);
+    auto node = tree_.node(handle);
     result = !node ? kInvalidHandle : property && !IsProperty(*node) ? kNotAProperty : 0;
-    return result == 0 ? node : nullptr;
+    return result == 0 ? node : std::nullopt;
 }
 
-std::optional<std::string> DeviceManagerSim::propertyText(const DeviceTree::Node& node, int32_t index)
+std::optional<std::string_view> DeviceManagerSim::propertyText(const DeviceTree::Node& node, int32_t index)
 {
-    const std::string* text = index == 0                ? &node.value
-                              : index == kValueMaximum ? &node.maximum
-                              : index == kValueMinimum ? &node.minimum
-                                                       : nullptr;
+    const std::string_view* text = index == 0                ? &node.value
+                                   : index == kValueMaximum ? &node.maximum
+                                   : index == kValueMinimum ? &node.minimum
+                                                            : nullptr;
     if (!text || (index != 0 && text->empty()))
         return std::nullopt;
     return *text;
@@ -129,6 +138,7 @@ int32_t DeviceManagerSim::release()
         tree_ = DeviceTree();
         counter_ = 0;
         system_.reset();
+        remember();
         scanned_.reset();
         scannedCameras_ = nlohmann::ordered_json::array();
     }
@@ -147,14 +157,16 @@ int32_t DeviceManagerSim::findDevice(int32_t* device, int32_t searchMode, const 
     if (searchMode != kSearchBySerial)
         return kUnsupportedParameter;
     *device = -1;
+    // A search string made of the wildcard alone matches every device; any other names one
+    // serial number exactly.
     const std::string search(searchString);
-    for (size_t i = 0, matched = 0; i < tree_.deviceCount(); ++i) {
-        if (Matches(search, wildcard, tree_.serial(i)) && matched++ == index) {
-            *device = tree_.device(i) + (quirk("foreignHandles") ? kForeignHandleOffset : 0);
-            return 0;
-        }
-    }
-    return kNoSuchDevice;
+    const bool everyDevice = search.size() == 1 && search[0] == wildcard;
+    const auto found = everyDevice ? (index < tree_.deviceCount() ? std::optional<size_t>(index) : std::nullopt)
+                                   : tree_.withSerial(search, index);
+    if (!found)
+        return kNoSuchDevice;
+    *device = tree_.device(*found) + (foreignHandles_ ? kForeignHandleOffset : 0);
+    return 0;
 }
 
 int32_t DeviceManagerSim::deviceCount(uint32_t* count)
@@ -182,7 +194,9 @@ int32_t DeviceManagerSim::rescanDevices()
     // An unchanged file (the very document scanned last) with the same cameras changes nothing.
     if (system.document() == scanned_ && cameras == scannedCameras_)
         return 0;
-    if (tree_.update(system.data().value("devices", nlohmann::ordered_json::array()), cameras))
+    const auto devices = system.data().find("devices");  // looked at in place, never copied
+    const bool listed = devices != system.data().end();
+    if (tree_.update(listed ? *devices : nlohmann::ordered_json::array(), cameras))
         ++counter_;
     scanned_ = system.document();
     scannedCameras_ = std::move(cameras);
@@ -212,7 +226,7 @@ int32_t DeviceManagerSim::changedCounter(int32_t handle, uint32_t* counter)
 int32_t DeviceManagerSim::componentType(int32_t handle, uint32_t* flags)
 {
     int32_t result = 0;
-    const DeviceTree::Node* node = lookup("DMR_GetComponentType", handle, false, result);
+    const auto node = lookup("DMR_GetComponentType", handle, false, result);
     if (!node)
         return result;
     if (!flags)
@@ -226,7 +240,7 @@ int32_t DeviceManagerSim::translationDict(int32_t handle, char** texts, size_t b
                                           uint32_t count)
 {
     int32_t result = 0;
-    const DeviceTree::Node* node = lookup("DMR_GetTranslationDict", handle, true, result);
+    const auto node = lookup("DMR_GetTranslationDict", handle, true, result);
     if (!node)
         return result;
     if (!node->dictionary)
@@ -238,7 +252,7 @@ int32_t DeviceManagerSim::translationDict(int32_t handle, char** texts, size_t b
     for (uint32_t i = 0; i < count; ++i) {
         if (!texts[i])
             return kInvalidParameter;
-        if ((*node->dictionary)[i].first.size() >= bufferSize || quirk("growingBuffers"))
+        if ((*node->dictionary)[i].first.size() >= bufferSize || growingBuffers_)
             return kBufferTooSmall;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -252,7 +266,7 @@ int32_t DeviceManagerSim::translationDict(int32_t handle, char** texts, size_t b
 int32_t DeviceManagerSim::translationDictSize(int32_t handle, uint32_t* count)
 {
     int32_t result = 0;
-    const DeviceTree::Node* node = lookup("DMR_GetTranslationDictSize", handle, true, result);
+    const auto node = lookup("DMR_GetTranslationDictSize", handle, true, result);
     if (!node)
         return result;
     if (!node->dictionary)
@@ -267,7 +281,7 @@ int32_t DeviceManagerSim::componentString(int32_t handle, int32_t kind, char** t
                                           TextAllocator allocator, int32_t, int32_t index)
 {
     int32_t result = 0;
-    const DeviceTree::Node* node = lookup("DMR_GetComponentString", handle, kind == kStringValue, result);
+    const auto node = lookup("DMR_GetComponentString", handle, kind == kStringValue, result);
     if (!node)
         return result;
     if (!text || !allocator)
@@ -276,8 +290,9 @@ int32_t DeviceManagerSim::componentString(int32_t handle, int32_t kind, char** t
         return kUnsupportedParameter;
     if (kind == kStringValue && index != 0)
         return kValueIndexOutOfBounds;
-    const std::string& value = kind == kStringName ? node->name : node->value;
-    *text = allocator(value.c_str(), value.size() + 1);
+    // Both are whole NUL-terminated texts of the tree.
+    const std::string_view value = kind == kStringName ? node->name : node->value;
+    *text = allocator(value.data(), value.size() + 1);
     return 0;
 }
 
@@ -301,7 +316,7 @@ int32_t DeviceManagerSim::readPropertyString(int32_t handle, char* buffer, uint6
                                              int32_t index)
 {
     int32_t result = 0;
-    const DeviceTree::Node* node = lookup("DMR_ReadPropertyString", handle, true, result);
+    const auto node = lookup("DMR_ReadPropertyString", handle, true, result);
     if (!node)
         return result;
     if (!size)
@@ -311,10 +326,10 @@ int32_t DeviceManagerSim::readPropertyString(int32_t handle, char* buffer, uint6
     const auto text = propertyText(*node, index);
     if (!text)
         return kValueIndexOutOfBounds;
-    const uint64_t needed = quirk("growingBuffers") ? *size * 2 + 1 : text->size() + 1;
+    const uint64_t needed = growingBuffers_ ? *size * 2 + 1 : text->size() + 1;
     const bool fits = buffer && *size >= needed;
     if (fits)
-        std::memcpy(buffer, text->c_str(), needed);
+        std::memcpy(buffer, text->data(), needed);
     *size = needed;
     return fits ? 0 : kBufferTooSmall;
 }

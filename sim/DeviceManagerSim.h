@@ -9,8 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The device-manager library's behaviour over the simulated system: the device list with
 // its change counter, and the component tree of each device (DeviceTree). Each exported
@@ -69,21 +73,26 @@ public:
 
 private:
     std::optional<int32_t> fault(const char* function) const;
-    // Misbehaviours of the "quirks" map: "growingBuffers" (every buffer is too small, and the
-    // size asked for keeps growing) and "foreignHandles" (devices found under handles the
-    // library never issued).
-    bool quirk(const char* name) const;
     // Reads the file afresh for `function`; answers the function's injected fault, if any.
     std::optional<int32_t> load(const char* function);
+    void remember();
     // The node of a handle for one call: the call's injected fault, or an unknown handle,
     // or (when asked for) a component that is no property, ends the call with `result`.
-    const DeviceTree::Node* lookup(const char* function, int32_t handle, bool property, int32_t& result) const;
-    static std::optional<std::string> propertyText(const DeviceTree::Node& node, int32_t index);
+    std::optional<DeviceTree::Node> lookup(const char* function, int32_t handle, bool property,
+                                           int32_t& result) const;
+    static std::optional<std::string_view> propertyText(const DeviceTree::Node& node, int32_t index);
 
     int users_ = 0;
     uint32_t counter_ = 0;
     DeviceTree tree_;
     std::optional<SimSystem> system_;  // as last read; none when that file was unusable
+    // The injected faults and quirks of the document last read (none without one).
+    std::shared_ptr<const nlohmann::ordered_json> remembered_;
+    std::map<std::string, int32_t, std::less<>> faults_;
+    // Misbehaviours of the "quirks" map: every buffer is too small, and the size asked for
+    // keeps growing; devices are found under handles the library never issued.
+    bool growingBuffers_ = false;
+    bool foreignHandles_ = false;
     // What the tree was last updated from: a rescan of the same document finding the same
     // cameras builds nothing.
     std::shared_ptr<const nlohmann::ordered_json> scanned_;

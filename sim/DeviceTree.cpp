@@ -1,6 +1,7 @@
 #include "sim/DeviceTree.h"
 
-#include <map>
+#include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -80,31 +81,38 @@ const Slot kSlots[] = {
 // The entry's members behind the address properties, from kFirstAddress on.
 const char* const kAddressKeys[] = {"ipAddress", "subnetMask", "gateway", "macAddress"};
 
-DeviceTree::Node MakeNode(const Slot& slot)
+const int kSlotCount = static_cast<int>(std::size(kSlots));
+const DeviceTree::Dictionary kNoInterfaces;
+
+// The slot of a component's name; -1 for a name no component has (the device itself is
+// named after its entry, never by the table).
+int SlotNamed(std::string_view name)
 {
-    DeviceTree::Node node{slot.name, 0, slot.parent, slot.value};
-    if (slot.kind == Kind::List) {
-        node.flags = DeviceTree::kList;
-        return node;
-    }
-    node.flags = DeviceTree::kProperty | (slot.kind == Kind::Integer ? DeviceTree::kInteger : DeviceTree::kText);
-    if (slot.dictionary) {
-        node.dictionary = *slot.dictionary;
-    } else if (slot.kind == Kind::Integer) {
-        node.minimum = "0";
-        node.maximum = "2147483647";
-    }
-    return node;
+    static const std::unordered_map<std::string_view, int> slots = [] {
+        std::unordered_map<std::string_view, int> table;
+        for (int slot = kRoot + 1; slot < kSlotCount; ++slot)
+            table.emplace(kSlots[slot].name, slot);
+        return table;
+    }();
+    const auto found = slots.find(name);
+    return found == slots.end() ? -1 : found->second;
 }
 
-bool IsText(const Json& item, const char* key)
+// A member of an entry, or null; an entry that is no object has none.
+const Json* Member(const Json& item, const char* key)
 {
-    return item.contains(key) && item[key].is_string();
+    const auto found = item.find(key);
+    return found == item.end() ? nullptr : &*found;
 }
 
-bool IsSwitch(const Json& item, const char* key)
+bool IsTextOrNone(const Json* member)
 {
-    return !item.contains(key) || item[key].is_boolean();
+    return !member || member->is_string();
+}
+
+std::string TextOf(const Json* member)
+{
+    return member ? member->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -119,66 +127,96 @@ bool DeviceTree::Entry::operator==(const Entry& other) const
 
 std::optional<DeviceTree::Entry> DeviceTree::parse(const Json& item)
 {
-    const char* const switches[] = {"noUserData", "userDataNotAList", "noEntries", "noInterfaceGUID"};
-    bool shaped = IsText(item, "serial") && (!item.contains("product") || IsText(item, "product")) &&
-                  (!item.contains("manufacturer") || IsText(item, "manufacturer")) &&
-                  item.value("interfaces", Json::array()).is_array();
-    for (const char* key : switches)
-        shaped = shaped && IsSwitch(item, key);
-    for (const char* key : kAddressKeys)
-        shaped = shaped && (!item.contains(key) || IsText(item, key));
-    for (const auto& guid : shaped ? item.value("interfaces", Json::array()) : Json::array())
+    const char* const switchKeys[] = {"noUserData", "userDataNotAList", "noEntries", "noInterfaceGUID"};
+    const Json* serial = Member(item, "serial");
+    const Json* product = Member(item, "product");
+    const Json* manufacturer = Member(item, "manufacturer");
+    const Json* interfaces = Member(item, "interfaces");
+    bool shaped = serial && serial->is_string() && IsTextOrNone(product) && IsTextOrNone(manufacturer) &&
+                  (!interfaces || interfaces->is_array());
+    std::array<bool, 4> switches{};
+    for (size_t i = 0; i < switches.size(); ++i) {
+        const Json* member = Member(item, switchKeys[i]);
+        shaped = shaped && (!member || member->is_boolean());
+        switches[i] = shaped && member && member->get<bool>();
+    }
+    std::array<const Json*, 4> address{};
+    for (size_t i = 0; i < address.size(); ++i) {
+        address[i] = Member(item, kAddressKeys[i]);
+        shaped = shaped && IsTextOrNone(address[i]);
+    }
+    for (const auto& guid : shaped && interfaces ? *interfaces : Json::array())
         shaped = shaped && guid.is_string();
     if (!shaped)
         return std::nullopt;
     Entry entry;
-    entry.serial = item["serial"].get<std::string>();
-    entry.product = item.value("product", "");
-    entry.interfaces = item.value("interfaces", std::vector<std::string>());
-    entry.noUserData = item.value("noUserData", false);
-    entry.userDataNotAList = item.value("userDataNotAList", false);
-    entry.noEntries = item.value("noEntries", false);
-    entry.noInterfaceGUID = item.value("noInterfaceGUID", false);
-    entry.manufacturer = item.value("manufacturer", "");
+    entry.serial = serial->get<std::string>();
+    entry.product = TextOf(product);
+    if (interfaces) {
+        entry.interfaces.reserve(interfaces->size());
+        for (const auto& guid : *interfaces)
+            entry.interfaces.emplace_back(guid.get<std::string>(), static_cast<int32_t>(entry.interfaces.size()));
+    }
+    entry.noUserData = switches[0];
+    entry.userDataNotAList = switches[1];
+    entry.noEntries = switches[2];
+    entry.noInterfaceGUID = switches[3];
+    entry.manufacturer = TextOf(manufacturer);
     for (size_t i = 0; i < entry.address.size(); ++i)
-        entry.address[i] = item.value(kAddressKeys[i], "");
+        entry.address[i] = TextOf(address[i]);
     return entry;
 }
 
-std::vector<std::optional<DeviceTree::Node>> DeviceTree::build(const Entry& entry, bool present)
+bool DeviceTree::has(const Device& device, int slot)
 {
-    std::vector<std::optional<Node>> slots;
-    for (const Slot& slot : kSlots)
-        slots.push_back(MakeNode(slot));
-    slots[kRoot]->name = entry.serial;
-    slots[kProduct]->value = entry.product;
-    slots[kSerial]->value = entry.serial;
-    slots[kState]->value = present ? "Present" : "Absent";
-    Dictionary interfaces;
-    for (const auto& guid : present ? entry.interfaces : std::vector<std::string>())
-        interfaces.emplace_back(guid, static_cast<int32_t>(interfaces.size()));
-    slots[kInterfaceGUID]->value = interfaces.empty() ? "" : interfaces.front().first;
-    slots[kInterfaceGUID]->dictionary = std::move(interfaces);
-    slots[kManufacturer]->value = entry.manufacturer;
-    if (entry.manufacturer.empty())
-        slots[kManufacturer].reset();
-    for (size_t i = 0; i < entry.address.size(); ++i) {
-        slots[kFirstAddress + i]->value = entry.address[i];
-        if (entry.address[i].empty())
-            slots[kFirstAddress + i].reset();
+    const Entry& entry = device.entry;
+    const bool userDataList = !entry.noUserData && !entry.userDataNotAList;
+    if (slot == kUserData)
+        return !entry.noUserData;
+    if (slot == kEntries)
+        return userDataList && !entry.noEntries;
+    if (slot > kUserData && slot < kEntries)
+        return userDataList;
+    if (slot == kInterfaceGUID)
+        return !entry.noInterfaceGUID;
+    if (slot == kManufacturer)
+        return !entry.manufacturer.empty();
+    if (slot >= kFirstAddress)
+        return !entry.address[static_cast<size_t>(slot - kFirstAddress)].empty();
+    return true;
+}
+
+DeviceTree::Node DeviceTree::make(const Device& device, int slot)
+{
+    const Slot& table = kSlots[slot];
+    const Entry& entry = device.entry;
+    Node node{table.name, kList, table.value, table.dictionary, {}, {}};
+    if (slot == kRoot)
+        node.name = entry.serial;
+    if (slot == kUserData && entry.userDataNotAList)
+        return Node{table.name, kProperty | kText, "", nullptr, {}, {}};
+    if (table.kind == Kind::List)
+        return node;
+    node.flags = kProperty | (table.kind == Kind::Integer ? kInteger : kText);
+    if (table.kind == Kind::Integer && !table.dictionary) {
+        node.minimum = "0";
+        node.maximum = "2147483647";
     }
-    if (entry.noInterfaceGUID)
-        slots[kInterfaceGUID].reset();
-    if (entry.noEntries)
-        slots[kEntries].reset();
-    if (entry.noUserData || entry.userDataNotAList) {
-        for (int below = kUserData + 1; below <= kEntries; ++below)
-            slots[below].reset();
-        slots[kUserData] = MakeNode({"UserData", kRoot, Kind::Text, "", nullptr});
+    const Dictionary& interfaces = device.present ? entry.interfaces : kNoInterfaces;
+    switch (slot) {
+    case kProduct: node.value = entry.product; break;
+    case kSerial: node.value = entry.serial; break;
+    case kState: node.value = device.present ? "Present" : "Absent"; break;
+    case kInterfaceGUID:
+        node.value = interfaces.empty() ? std::string_view("") : std::string_view(interfaces.front().first);
+        node.dictionary = &interfaces;
+        break;
+    case kManufacturer: node.value = entry.manufacturer; break;
+    default:
+        if (slot >= kFirstAddress)
+            node.value = entry.address[static_cast<size_t>(slot - kFirstAddress)];
     }
-    if (entry.noUserData)
-        slots[kUserData].reset();
-    return slots;
+    return node;
 }
 
 bool DeviceTree::update(const Json& devices, const Json& discovered)
@@ -190,41 +228,45 @@ bool DeviceTree::update(const Json& devices, const Json& discovered)
     }
     for (const auto& item : discovered) {
         auto entry = parse(item);
-        if (entry && IsText(item, "key")) {
-            entry->key = item["key"].get<std::string>();
+        const Json* key = Member(item, "key");
+        if (entry && key && key->is_string()) {
+            entry->key = key->get<std::string>();
             present.push_back(std::move(*entry));
         }
     }
-    std::map<std::pair<bool, std::string>, size_t> byKey;
-    std::vector<bool> wasPresent;
-    for (size_t index = 0; index < devices_.size(); ++index) {
-        byKey[{devices_[index].discovered, devices_[index].key}] = index;
-        wasPresent.push_back(devices_[index].present);
-        devices_[index].present = false;
-    }
-    std::map<std::string, int> seen;  // devices of one serial are told apart by their order
-    for (const Entry& entry : present) {
+    for (Device& device : devices_)
+        device.present = false;
+    bool changed = false;
+    std::vector<size_t> order;
+    order.reserve(present.size());
+    std::unordered_map<std::string, int> seen;  // devices of one serial are told apart by their order
+    for (Entry& entry : present) {
         const bool isDiscovered = !entry.key.empty();
-        const std::string key = isDiscovered ? entry.key : entry.serial + "#" + std::to_string(seen[entry.serial]++);
-        const auto [known, added] = byKey.try_emplace({isDiscovered, key}, devices_.size());
+        std::string key = isDiscovered ? entry.key : entry.serial + "#" + std::to_string(seen[entry.serial]++);
+        const auto [known, added] = byKey_.try_emplace({isDiscovered, std::move(key)}, devices_.size());
         if (added)
-            devices_.push_back(Device{key, isDiscovered, Entry(), false, {}});
+            devices_.emplace_back();
         Device& device = devices_[known->second];
-        if (!(device.entry == entry)) {
-            device.entry = entry;
-            device.slots.clear();
+        if (added || !(device.entry == entry)) {
+            device.entry = std::move(entry);
+            changed = true;
         }
         device.present = true;
+        order.push_back(known->second);
     }
-    // Only the devices whose entry or presence changed are built again.
-    for (size_t index = 0; index < devices_.size(); ++index) {
-        Device& device = devices_[index];
-        if (device.slots.empty() || index >= wasPresent.size() || device.present != wasPresent[index])
-            device.slots = build(device.entry, device.present);
-    }
-    const bool changed = present != lastPresent_;
-    lastPresent_ = std::move(present);
+    // The same devices in the same order, none of them changed: the same entries as before.
+    changed = changed || order != lastPresent_;
+    lastPresent_ = std::move(order);
+    if (changed)
+        indexSerials();
     return changed;
+}
+
+void DeviceTree::indexSerials()
+{
+    bySerial_.clear();
+    for (size_t index = 0; index < devices_.size(); ++index)
+        bySerial_[devices_[index].entry.serial].push_back(index);
 }
 
 int32_t DeviceTree::device(size_t index) const
@@ -232,47 +274,55 @@ int32_t DeviceTree::device(size_t index) const
     return static_cast<int32_t>((index + 1) << kSlotBits);
 }
 
-const DeviceTree::Node* DeviceTree::node(int32_t handle) const
+std::optional<size_t> DeviceTree::withSerial(const std::string& serial, size_t nth) const
+{
+    const auto found = bySerial_.find(serial);
+    if (found == bySerial_.end() || nth >= found->second.size())
+        return std::nullopt;
+    return found->second[nth];
+}
+
+std::optional<DeviceTree::Node> DeviceTree::node(int32_t handle) const
 {
     if (handle == kDeviceList)
-        return &root_;
+        return Node{"Devices", kList, "", nullptr, {}, {}};
     const int64_t index = (static_cast<int64_t>(handle) >> kSlotBits) - 1;
-    const size_t slot = static_cast<size_t>(handle & kSlotMask);
-    if (handle <= 0 || index < 0 || static_cast<size_t>(index) >= devices_.size())
-        return nullptr;
-    const auto& slots = devices_[static_cast<size_t>(index)].slots;
-    return slot < slots.size() && slots[slot] ? &*slots[slot] : nullptr;
+    const int slot = static_cast<int>(handle & kSlotMask);
+    if (handle <= 0 || index < 0 || static_cast<size_t>(index) >= devices_.size() || slot >= kSlotCount)
+        return std::nullopt;
+    const Device& device = devices_[static_cast<size_t>(index)];
+    if (!has(device, slot))
+        return std::nullopt;
+    return make(device, slot);
 }
 
-std::vector<int32_t> DeviceTree::children(int32_t handle) const
+// Components' names are unique within a device, so the first one named `name` below `base`
+// is the one slot of that name, when it lies within reach and the device has it.
+int32_t DeviceTree::findInDevice(size_t index, int base, int slot, bool listsOnly, int32_t depth) const
 {
-    std::vector<int32_t> found;
-    if (handle == kDeviceList) {
-        for (size_t index = 0; index < devices_.size(); ++index)
-            found.push_back(device(index));
-        return found;
-    }
-    if (!node(handle))
-        return found;
-    const int32_t deviceHandle = handle & ~kSlotMask;
-    const auto& slots = devices_[static_cast<size_t>(deviceHandle >> kSlotBits) - 1].slots;
-    for (size_t slot = 0; slot < slots.size(); ++slot) {
-        if (slots[slot] && slots[slot]->parent == (handle & kSlotMask))
-            found.push_back(deviceHandle | static_cast<int32_t>(slot));
-    }
-    return found;
+    const Device& device = devices_[index];
+    if (slot <= kRoot || !has(device, slot) || (listsOnly && !(make(device, slot).flags & kList)))
+        return -1;
+    int32_t levels = 1;
+    int above = kSlots[slot].parent;
+    for (; above != base && above != kRoot; above = kSlots[above].parent)
+        ++levels;
+    return above == base && levels - 1 <= depth ? this->device(index) | slot : -1;
 }
 
-int32_t DeviceTree::find(int32_t base, const std::string& name, bool listsOnly, int32_t depth) const
+int32_t DeviceTree::find(int32_t base, std::string_view name, bool listsOnly, int32_t depth) const
 {
-    const std::vector<int32_t> below = children(base);
-    for (int32_t child : below) {
-        const Node* candidate = node(child);
-        if (candidate->name == name && (!listsOnly || (candidate->flags & kList)))
-            return child;
+    const int slot = SlotNamed(name);
+    if (base != kDeviceList) {
+        if (!node(base))
+            return -1;
+        return findInDevice(static_cast<size_t>(base >> kSlotBits) - 1, base & kSlotMask, slot, listsOnly, depth);
     }
-    for (size_t i = 0; depth > 0 && i < below.size(); ++i) {
-        if (const int32_t found = find(below[i], name, listsOnly, depth - 1); found != -1)
+    // Every device is a list named after its serial.
+    if (const auto first = withSerial(std::string(name), 0))
+        return device(*first);
+    for (size_t index = 0; slot > kRoot && depth > 0 && index < devices_.size(); ++index) {
+        if (const int32_t found = findInDevice(index, kRoot, slot, listsOnly, depth - 1); found != -1)
             return found;
     }
     return -1;

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,9 @@
 // Devices found by host-mode discovery come as a second array of the same entries, each
 // with a "key" of its own (the camera's MAC and serial): they follow the file's devices and
 // are matched by that key, never with a file device.
+//
+// Every device has the same components, so only its entry is stored: a component is made up
+// from a fixed table and the entry when it is asked for, and many devices cost little.
 class DeviceTree {
 public:
     using Dictionary = std::vector<std::pair<std::string, int32_t>>;
@@ -42,18 +48,15 @@ public:
     // The handle of the device list, the root of the tree.
     static constexpr int32_t kDeviceList = 1;
 
+    // One component as asked for. Its texts are whole NUL-terminated strings of the tree or
+    // of the fixed table, valid until the next update().
     struct Node {
-        Node(std::string nodeName, uint32_t nodeFlags, int parentSlot = -1, std::string nodeValue = std::string())
-            : name(std::move(nodeName)), flags(nodeFlags), parent(parentSlot), value(std::move(nodeValue))
-        {
-        }
-        std::string name;
-        uint32_t flags;
-        int parent;  // the slot of the parent within the device; -1: the device list
-        std::string value;
-        std::optional<Dictionary> dictionary;
-        std::string minimum;  // the limits of a plain integer property, empty otherwise
-        std::string maximum;
+        std::string_view name;
+        uint32_t flags = 0;
+        std::string_view value;
+        const Dictionary* dictionary = nullptr;  // null for a property without one
+        std::string_view minimum;  // the limits of a plain integer property, empty otherwise
+        std::string_view maximum;
     };
 
     // Takes the file's "devices" array as the devices present now, leaving out entries that
@@ -64,20 +67,21 @@ public:
 
     size_t deviceCount() const { return devices_.size(); }
     int32_t device(size_t index) const;
-    const std::string& serial(size_t index) const { return devices_[index].entry.serial; }
+    // The index of the `nth` device (counting from 0) whose serial is `serial`.
+    std::optional<size_t> withSerial(const std::string& serial, size_t nth) const;
 
-    // The node of a handle, or null when the handle is unknown.
-    const Node* node(int32_t handle) const;
+    // The component of a handle, or none when the handle is unknown.
+    std::optional<Node> node(int32_t handle) const;
 
     // The first component named `name` among the children of `base`, then among their
     // children and so on, `depth` levels further down at most; -1 when there is none.
-    int32_t find(int32_t base, const std::string& name, bool listsOnly, int32_t depth) const;
+    int32_t find(int32_t base, std::string_view name, bool listsOnly, int32_t depth) const;
 
 private:
     struct Entry {
         std::string serial;
         std::string product;
-        std::vector<std::string> interfaces;
+        Dictionary interfaces;  // each GUID with its position
         std::string manufacturer;
         std::array<std::string, 4> address;  // IP, subnet mask, gateway, MAC; empty when unknown
         std::string key;  // a discovered device's own key; empty for a file device
@@ -88,20 +92,20 @@ private:
         bool operator==(const Entry& other) const;
     };
     struct Device {
-        // A file device's serial and which of the devices with that serial it is; a
-        // discovered device's own key.
-        std::string key;
-        bool discovered = false;
         Entry entry;
         bool present = false;
-        std::vector<std::optional<Node>> slots;
     };
 
     static std::optional<Entry> parse(const nlohmann::ordered_json& item);
-    static std::vector<std::optional<Node>> build(const Entry& entry, bool present);
-    std::vector<int32_t> children(int32_t handle) const;
+    static bool has(const Device& device, int slot);
+    static Node make(const Device& device, int slot);
+    int32_t findInDevice(size_t index, int base, int slot, bool listsOnly, int32_t depth) const;
+    void indexSerials();
 
     std::vector<Device> devices_;
-    std::vector<Entry> lastPresent_;
-    Node root_{"Devices", kList};
+    // A file device's serial and which of the devices with that serial it is, or a
+    // discovered device's own key: its index.
+    std::map<std::pair<bool, std::string>, size_t> byKey_;
+    std::unordered_map<std::string, std::vector<size_t>> bySerial_;
+    std::vector<size_t> lastPresent_;  // the indices of the devices present, in the file's order
 };

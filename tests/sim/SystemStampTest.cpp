@@ -152,7 +152,7 @@ TEST(SystemStamp, AnUnchangedFileIsNotReadAgainWhileAChangeShowsAtTheNextCall)
 TEST(DeviceRescan, KeepsTheDevicesWhoseEntriesDidNotChange)
 {
     Json devices = Json::parse(R"([
-        {"serial": "A", "product": "P", "interfaces": ["{1}"]},
+        {"serial": "A", "product": "a product named at length", "interfaces": ["{1}"]},
         {"serial": "B", "product": "P", "interfaces": ["{1}"]},
         {"serial": "C", "product": "P", "interfaces": ["{2}"]}])");
     DeviceTree tree;
@@ -161,18 +161,19 @@ TEST(DeviceRescan, KeepsTheDevicesWhoseEntriesDidNotChange)
     const auto state = [&tree](size_t index) {
         return tree.node(tree.find(tree.device(index), "State", false, 0))->value;
     };
-    const DeviceTree::Node* kept = tree.node(product(0));
+    // A text too long to live inside its string object: taken again, it would move.
+    const char* kept = tree.node(product(0))->value.data();
 
     devices[1]["product"] = "Q";
     devices.erase(2);
     EXPECT_TRUE(tree.update(devices));
-    EXPECT_EQ(kept, tree.node(product(0))) << "an unchanged device is not built again";
-    EXPECT_EQ("P", kept->value);
+    EXPECT_EQ(kept, tree.node(product(0))->value.data()) << "an unchanged device is not taken again";
+    EXPECT_EQ("a product named at length", tree.node(product(0))->value);
     EXPECT_EQ("Q", tree.node(product(1))->value);
     EXPECT_EQ("Absent", state(2));
 
     EXPECT_FALSE(tree.update(devices)) << "the same devices again";
-    EXPECT_EQ(kept, tree.node(product(0)));
+    EXPECT_EQ(kept, tree.node(product(0))->value.data());
     devices.push_back({{"serial", "C"}, {"product", "P"}, {"interfaces", {"{2}"}}});
     EXPECT_TRUE(tree.update(devices));
     EXPECT_EQ("Present", state(2)) << "back at its place";
