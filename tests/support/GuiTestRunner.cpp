@@ -6,7 +6,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -21,6 +23,19 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                                           << msg.utf8_str();
 }
 
+// A loaded test display now and then refuses a connection; the toolkit can try again.
+bool StartToolkit(int& argc, char** argv)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        wxApp::SetInstance(new GuiTestApp);
+        if (wxEntryStart(argc, argv))
+            return wxTheApp->CallOnInit();
+    }
+    return false;
+}
+
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
@@ -30,8 +45,7 @@ int GuiTestRunner::Run(int argc, char** argv, const std::function<void()>& befor
     testing::InitGoogleTest(&argc, argv);
     if (beforeToolkit)
         beforeToolkit();
-    wxApp::SetInstance(new GuiTestApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    if (!StartToolkit(argc, argv)) {
         std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 1;
     }
