@@ -1,9 +1,10 @@
 #include "app/HostSystemFile.h"
 
+#include "product/SimulatedSystemPath.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -55,16 +56,7 @@ HostSystemFile::Result Failed(const std::string& path, const std::string& why)
 
 std::string HostSystemFile::Path()
 {
-    if (const char* named = std::getenv("QVSIM_SYSTEM"); named && *named)
-        return named;
-    std::string state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
-        state = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        state = std::string(home) + "/.local/state";
-    else
-        state = "/tmp";
-    return state + "/kestrine-sim/system.json";
+    return SimulatedSystemPath::Get();
 }
 
 HostSystemFile::Result HostSystemFile::Take(const std::string& path, const std::vector<std::string>& interfaces)

@@ -7,7 +7,7 @@
 // adding {"host": {"adapters": true, "discovery": {"interfaces": [...]}}} to a file that
 // has no host object, and leaves a file that has one as it is.
 //
-// The program names the stand-in libraries' file by their documented rule but does not
+// The program names the stand-in libraries' file by the shared rule but does not
 // create it: the device-manager library opens it when the main window is made (DMR_Init)
 // and creates it from its built-in demo system when it is missing, so the program never
 // needs the demo system's content.
@@ -19,8 +19,7 @@ public:
         std::string text;  // for the log: what was done, or why nothing could be
     };
 
-    // QVSIM_SYSTEM, else $XDG_STATE_HOME/kestrine-sim/system.json (XDG_STATE_HOME defaulting
-    // to ~/.local/state, and to /tmp without a home).
+    // The file the stand-in libraries use (product/SimulatedSystemPath.h).
     static std::string Path();
 
     // Adds the host object, discovery through `interfaces`, and writes the file atomically.

@@ -1,11 +1,12 @@
 #include "sim/SimSystem.h"
 
+#include "product/SimulatedSystemPath.h"
+
 #include "sim/DemoSystem.h"
 #include "sim/SystemDocument.h"
 #include "sim/SystemFile.h"
 #include "sim/Utf8Text.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -46,16 +47,7 @@ timespec Now()
 
 std::string SimSystem::Path()
 {
-    if (const char* named = std::getenv("QVSIM_SYSTEM"); named && *named)
-        return named;
-    std::string state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
-        state = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        state = std::string(home) + "/.local/state";
-    else
-        state = "/tmp";
-    return state + "/kestrine-sim/system.json";
+    return SimulatedSystemPath::Get();
 }
 
 SimSystem SimSystem::Open()
