@@ -1,14 +1,14 @@
 #include "adapters/AdapterListCtrl.h"
 
+#include "adapters/AdapterListIds.h"
 #include "adapters/CellText.h"
-#include "app/MainFrame.h"
-#include "app/WindowIds.h"
 
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The generic list's margins around a cell's text and between an icon and the text.
@@ -30,8 +30,8 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 AdapterListCtrl::AdapterListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                 MainFrame* owner)
-    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL, wxDefaultValidator, "listCtrl"), owner(owner)
+                                 Owner owner)
+    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL, wxDefaultValidator, "listCtrl"), owner(std::move(owner))
 {
     warningAttr.SetTextColour(*wxRED);
 }
@@ -102,14 +102,15 @@ int AdapterListCtrl::TextRoom(long item, long column) const
 std::unique_ptr<wxMenu> AdapterListCtrl::CreateContextMenu() const
 {
     // With no row selected there is no binding to act on.
-    if (!owner || selectedBinding < 0)
+    if (!owner.isBindingEnabled || selectedBinding < 0)
         return nullptr;
+    const auto binding = static_cast<uint64_t>(selectedBinding);
     auto menu = std::make_unique<wxMenu>();
-    if (owner->IsBindingEnabled(static_cast<uint64_t>(selectedBinding)))
+    if (owner.isBindingEnabled(binding))
         menu->Append(ID_DISABLE_FILTER_DRIVER, "&Disable filter driver", wxEmptyString);
     else
         menu->Append(ID_ENABLE_FILTER_DRIVER, "&Enable filter driver", wxEmptyString);
-    if (owner->CanAssignCameraAddresses(static_cast<uint64_t>(selectedBinding))) {
+    if (owner.canAssignCameraAddresses && owner.canAssignCameraAddresses(binding)) {
         menu->AppendSeparator();
         menu->Append(ID_ASSIGN_CAMERA_ADDRESSES, "&Assign Camera Addresses...", wxEmptyString);
     }
@@ -158,11 +159,8 @@ void AdapterListCtrl::ShowContextMenu(const wxPoint& where)
     const auto menu = CreateContextMenu();
     if (!menu)
         return;
-    // The menu runs an event loop of its own, and its entry's work runs inside it: a request
-    // to close the window that comes due meanwhile must wait for both, as for the window's
-    // own handlers.
-    if (owner)
-        owner->ProcessAsWindowCode([&] { return PopupMenu(menu.get(), where); });
+    if (owner.runAsWindowCode)
+        owner.runAsWindowCode([&] { return PopupMenu(menu.get(), where); });
     else
         PopupMenu(menu.get(), where);
 }
@@ -179,12 +177,12 @@ void AdapterListCtrl::OnDisableFilterDriver(wxCommandEvent&)
 
 void AdapterListCtrl::OnAssignCameraAddresses(wxCommandEvent&)
 {
-    if (owner && selectedBinding >= 0)
-        owner->AssignCameraAddresses(static_cast<uint64_t>(selectedBinding));
+    if (owner.assignCameraAddresses && selectedBinding >= 0)
+        owner.assignCameraAddresses(static_cast<uint64_t>(selectedBinding));
 }
 
 void AdapterListCtrl::ConfigureSelectedBinding(bool enable)
 {
-    if (owner && selectedBinding >= 0)
-        owner->ConfigureBinding(static_cast<uint64_t>(selectedBinding), enable);
+    if (owner.configureBinding && selectedBinding >= 0)
+        owner.configureBinding(static_cast<uint64_t>(selectedBinding), enable);
 }

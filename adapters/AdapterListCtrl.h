@@ -3,10 +3,11 @@
 #include <wx/listctrl.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
-class MainFrame;
 class wxMenu;
 
 // The list of adapters: one row per binding of the capture filter. A right click on the
@@ -30,8 +31,20 @@ public:
         bool warning = false;
     };
 
+    // What the list asks of, and reports to, the window it sits in; an empty function is
+    // not asked.
+    struct Owner {
+        std::function<bool(uint64_t binding)> isBindingEnabled;
+        std::function<bool(uint64_t binding)> canAssignCameraAddresses;
+        std::function<void(uint64_t binding, bool enable)> configureBinding;
+        std::function<void(uint64_t binding)> assignCameraAddresses;
+        // Runs the context menu, whose own event loop runs its entry's work, as the window's
+        // code, so that a request to close the window that comes due meanwhile waits for it.
+        std::function<bool(const std::function<bool()>& handle)> runAsWindowCode;
+    };
+
     AdapterListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                    MainFrame* owner);
+                    Owner owner = {});
     ~AdapterListCtrl() override = default;
 
     // Replaces every row; the selection goes, as with the rows it was on.
@@ -73,7 +86,7 @@ private:
         int room = -1;
     };
 
-    MainFrame* owner;
+    Owner owner;
     int selectedBinding = -1;
     std::vector<Row> rows;
     mutable std::vector<std::array<Shown, kColumns>> shown;

@@ -1,6 +1,6 @@
 #include "app/MainFrame.h"
 
-#include "adapters/AdapterChecks.h"
+#include "netcheck/AdapterChecks.h"
 #include "adapters/AdapterListCtrl.h"
 #include "help/AboutBox.h"
 #include "help/OnlineDocumentation.h"
@@ -79,7 +79,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     adapterImageList.Create(16, 16, true);
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());
-    const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, this);
+    const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, AdapterListOwner());
     adapterList = widgets.adapterList;
     logCtrl = widgets.logCtrl;
     logWriter.SetPane(logCtrl);

@@ -74,6 +74,8 @@ public:
     bool ProcessAsWindowCode(const std::function<bool()>& handle);
 
 private:
+    // What the adapter list asks of the window and reports to it.
+    AdapterListCtrl::Owner AdapterListOwner();
     void ResolveTransportLayer();
     void AppendOpeningLines();
     void AppendClosingLines(const wxString& processedLine);

@@ -2,7 +2,7 @@
 // machine's adapters in the log and on the setup-hint pages.
 #include "app/MainFrame.h"
 
-#include "adapters/AdapterChecks.h"
+#include "netcheck/AdapterChecks.h"
 #include "adapters/AdapterListCtrl.h"
 #include "app/CommandWords.h"
 #include "app/HostSystemFile.h"

@@ -89,3 +89,14 @@ void MainFrame::UpdateDeviceList()
     }
     AppendToLog("Done...\n", LogStyle::Normal());
 }
+
+AdapterListCtrl::Owner MainFrame::AdapterListOwner()
+{
+    AdapterListCtrl::Owner owner;
+    owner.isBindingEnabled = [this](uint64_t binding) { return IsBindingEnabled(binding); };
+    owner.canAssignCameraAddresses = [this](uint64_t binding) { return CanAssignCameraAddresses(binding); };
+    owner.configureBinding = [this](uint64_t binding, bool enable) { ConfigureBinding(binding, enable); };
+    owner.assignCameraAddresses = [this](uint64_t binding) { AssignCameraAddresses(binding); };
+    owner.runAsWindowCode = [this](const std::function<bool()>& handle) { return ProcessAsWindowCode(handle); };
+    return owner;
+}

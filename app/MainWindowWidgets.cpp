@@ -1,6 +1,5 @@
 #include "app/MainWindowWidgets.h"
 
-#include "adapters/AdapterListCtrl.h"
 #include "app/WindowIds.h"
 
 #include <wx/button.h>
@@ -10,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+
+#include <utility>
 
 namespace {
 constexpr int kStatusColumnWidth = 120;
@@ -38,13 +39,13 @@ void MainWindowWidgets::CreateMenus(wxFrame& frame)
     frame.SetMenuBar(menuBar);
 }
 
-MainWindowWidgets MainWindowWidgets::Create(wxFrame& frame, wxImageList& adapterImages, MainFrame* owner)
+MainWindowWidgets MainWindowWidgets::Create(wxFrame& frame, wxImageList& adapterImages, AdapterListCtrl::Owner owner)
 {
     MainWindowWidgets widgets;
     widgets.panel =
         new wxPanel(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     widgets.adapterList = new AdapterListCtrl(widgets.panel, ID_ADAPTER_LIST, wxDefaultPosition, wxDefaultSize,
-                                              wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER, owner);
+                                              wxLC_REPORT | wxLC_SINGLE_SEL | wxSUNKEN_BORDER, std::move(owner));
     widgets.adapterList->InsertColumn(0, "Adapter Name", wxLIST_FORMAT_LEFT, 360);
     widgets.adapterList->InsertColumn(1, "Filter Driver Status", wxLIST_FORMAT_LEFT, kStatusColumnWidth);
     widgets.adapterList->InsertColumn(2, "Connected Devices", wxLIST_FORMAT_LEFT, 320);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "adapters/AdapterListCtrl.h"
+
 #include <memory>
 
-class AdapterListCtrl;
-class MainFrame;
 class wxButton;
 class wxFrame;
 class wxImageList;
@@ -19,7 +19,7 @@ public:
     static void CreateMenus(wxFrame& frame);
     // The panel with the adapter list (columns and image lists), the log pane and the three
     // buttons with their tooltips.
-    static MainWindowWidgets Create(wxFrame& frame, wxImageList& adapterImages, MainFrame* owner);
+    static MainWindowWidgets Create(wxFrame& frame, wxImageList& adapterImages, AdapterListCtrl::Owner owner);
     // The button row inside the main column, not yet attached to the panel.
     std::unique_ptr<wxSizer> CreateSizers() const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Window and menu ids of the main window and its adapter list.
+#include "adapters/AdapterListIds.h"
+
+// Window and menu ids of the main window; the adapter list's are its own.
 enum WindowId {
     ID_EXIT = 1,
     ID_INSTALL_DRIVER = 2,
@@ -13,10 +15,6 @@ enum WindowId {
     ID_BTN_INSTALL_DRIVER = 9,
     ID_BTN_REMOVE_DRIVER = 10,
     ID_BTN_DONE = 11,
-    ID_ADAPTER_LIST = 1000,
-    ID_ENABLE_FILTER_DRIVER = 1001,
-    ID_DISABLE_FILTER_DRIVER = 1002,
-    ID_ASSIGN_CAMERA_ADDRESSES = 1003,
 };
 
 // Ids of the command-word timers.

@@ -16,7 +16,7 @@ BareFrame::BareFrame(const wxString& title, std::vector<AdapterListCtrl::Row> ro
     adapterImageList.Create(16, 16, true);
     adapterImageList.Add(AdapterIcons::FilterDisabled());
     adapterImageList.Add(AdapterIcons::FilterEnabled());
-    const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, nullptr);
+    const MainWindowWidgets widgets = MainWindowWidgets::Create(*this, adapterImageList, {});
     widgets.adapterList->SetRows(std::move(rows));
     SetSizeHints(800, 480);
     widgets.panel->SetSizer(widgets.CreateSizers().release());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adapters/AdapterChecks.h"
+#include "netcheck/AdapterChecks.h"
 #include "help/NICSetupHint.h"
 
 #include <memory>

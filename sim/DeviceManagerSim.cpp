@@ -1,8 +1,8 @@
 #include "sim/DeviceManagerSim.h"
 
-#include "sim/GvcpDiscovery.h"
+#include "hostnet/GvcpDiscovery.h"
 #include "sim/HostConfig.h"
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 
 #include <algorithm>
 #include <cstring>

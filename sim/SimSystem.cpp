@@ -5,7 +5,7 @@
 #include "sim/DemoSystem.h"
 #include "sim/SystemDocument.h"
 #include "sim/SystemFile.h"
-#include "sim/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <ctime>
 

@@ -1,8 +1,8 @@
 #include "sim/TransportLayerSim.h"
 
 #include "sim/HostConfig.h"
-#include "sim/HostInterfaces.h"
-#include "sim/Utf8Text.h"
+#include "hostnet/HostInterfaces.h"
+#include "text/Utf8Text.h"
 
 #include "qvsdk/TransportLayerApi.h"
 

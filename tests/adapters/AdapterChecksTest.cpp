@@ -1,6 +1,6 @@
 // The network checks of the adapter rows: only rows that are interfaces of this machine are
 // checked, and each warning or failure makes one log line.
-#include "adapters/AdapterChecks.h"
+#include "netcheck/AdapterChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "tests/host/HostTestSupport.h"
 
 #include "gvcp/GvcpAck.h"
-#include "sim/GvcpDiscovery.h"
-#include "sim/HostInterfaces.h"
+#include "hostnet/GvcpDiscovery.h"
+#include "hostnet/HostInterfaces.h"
 
 
 #include <gtest/gtest.h>

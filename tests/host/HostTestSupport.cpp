@@ -2,7 +2,7 @@
 
 #include "tests/support/FrameHarness.h"
 #include "gvcp/GvcpAck.h"
-#include "sim/GvcpDiscovery.h"
+#include "hostnet/GvcpDiscovery.h"
 #include "tests/support/Process.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 
 #include "sim/DemoSystem.h"
 #include "sim/HostConfig.h"
-#include "sim/HostInterfaces.h"
-#include "sim/InterfaceGuid.h"
+#include "hostnet/HostInterfaces.h"
+#include "hostnet/InterfaceGuid.h"
 
 #include "driver/TransportLayer.h"
 

@@ -6,7 +6,7 @@
 #include "tests/host/HostTestSupport.h"
 #include "tests/support/TempSystem.h"
 
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 
 #include "app/WindowIds.h"
 #include "ruvidir/ComponentLocator.h"

@@ -1,36 +1,52 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header across a boundary of the layout.
 
-The SDK's C interface (sdk/include) is shared by the program and the stand-in libraries,
-which never include each other; product facts are shared by every subsystem; and every
-project header is named by its path from the project root, never climbing out with '../'.
+The rooms stand in layers: a room includes its own headers and those of rooms in lower
+layers, never one beside or above it. Beside that, the program and the stand-in libraries
+never include each other (the SDK's C interface, sdk/include, is their seam), the rooms
+without a window never include the toolkit, and every project header is named by its path
+from the project root, never climbing out with '../'.
 """
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+# Lowest first. "qvsdk" is how the SDK's headers are named (sdk/include/qvsdk/...).
+LAYERS = [
+    {"sdk", "qvsdk", "product", "text", "gvcp"},  # shared facts, protocols and texts
+    {"hostnet", "netcheck", "xdpfilter"},          # what acts on the real machine
+    {"sim", "cli", "filtertool"},                  # the stand-in libraries and the commands
+    {"resources", "ruvidir", "driver"},            # the program, from its lowest rooms up
+    {"help", "adapters"},
+    {"app"},
+]
+RANK = {room: rank for rank, rooms in enumerate(LAYERS) for room in rooms}
 PROGRAM = {"app", "driver", "adapters", "ruvidir", "help", "resources"}
-# Shared by the program and the command-line tool: what is read from the real machine.
-MACHINE = {"netcheck"}
-# The GigE Vision protocol's packets, shared by every side that speaks it.
-PROTOCOL = {"gvcp"}
-PROJECT_FOLDERS = PROGRAM | MACHINE | PROTOCOL | {"sim", "product", "sdk", "bench", "tests", "cli"}
-
-# Folder of the including file -> top folders of the project it must not include from.
-FORBIDDEN = {
-    "sim": PROGRAM | MACHINE | {"bench", "tests", "cli"},
-    "netcheck": PROGRAM | {"sim", "bench", "tests", "cli", "wx"},
-    "gvcp": PROJECT_FOLDERS - PROTOCOL,
-    "cli": PROGRAM | {"sim", "bench", "tests", "wx"},
-    "sdk": PROJECT_FOLDERS - {"sdk"},
-    "product": PROJECT_FOLDERS - {"product"},
-    **{folder: {"sim", "bench", "tests", "cli"} for folder in PROGRAM},
-}
+STAND_INS_AND_COMMANDS = {"sim", "cli", "filtertool"}
+WINDOWLESS = {room for room in RANK if room not in PROGRAM}
+ROOMS = set(RANK) - {"qvsdk"}
+# Tests and benchmarks may include any room; no room includes them.
+PROJECT_FOLDERS = ROOMS | {"bench", "tests"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
-SOURCES = (".h", ".cpp", ".in", ".inc")
+SOURCES = (".h", ".cpp", ".in", ".inc", ".c")
 # The check's own tree of crossings, which it is tested on.
 FIXTURE = pathlib.PurePath("tests/layout/crossing-tree")
+
+
+def crossing(top, first):
+    """Why room `top` must not include from `first`, or None."""
+    if first in {"bench", "tests"}:
+        return "must not include"
+    if first == "wx" and top in WINDOWLESS:
+        return "has no window and must not include"
+    if first not in RANK or first == top:
+        return None
+    if (top in PROGRAM and first in STAND_INS_AND_COMMANDS) or (top in STAND_INS_AND_COMMANDS and first in PROGRAM):
+        return "must not include"
+    if RANK[first] >= RANK[top]:
+        return "must not include a room beside or above it,"
+    return None
 
 
 def problems(path):
@@ -41,8 +57,8 @@ def problems(path):
             yield f"{relative}: climbs out of its folder: {header}"
             continue
         first = header.split("/")[0]
-        if first in FORBIDDEN.get(top, ()):
-            yield f"{relative}: {top}/ must not include {first}/: {header}"
+        if top in RANK and (why := crossing(top, first)):
+            yield f"{relative}: {top}/ {why} {first}/: {header}"
         if "/" not in header and (path.parent / header).is_file():
             yield f"{relative}: names its header without its folder: {header}"
 

@@ -11,7 +11,7 @@
 
 #include "app/WindowIds.h"
 #include "help/NICSetupHintDlg.h"
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/sim/SimTestSupport.h"
 #include "tests/support/TempSystem.h"
 
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 #include "sim/TransportLayerSim.h"
 
 #include "qvsdk/TransportLayerApi.h"

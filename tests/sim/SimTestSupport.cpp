@@ -1,6 +1,6 @@
 #include "tests/sim/SimTestSupport.h"
 
-#include "sim/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include "qvsdk/TransportLayerApi.h"
 

@@ -1,4 +1,4 @@
-#include "adapters/AdapterChecks.h"
+#include "netcheck/AdapterChecks.h"
 
 #include "netcheck/AdapterInterface.h"
 #include "netcheck/NetworkChecks.h"

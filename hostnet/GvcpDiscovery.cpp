@@ -1,4 +1,4 @@
-#include "sim/GvcpDiscovery.h"
+#include "hostnet/GvcpDiscovery.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "sim/InterfaceGuid.h"
+#include "hostnet/InterfaceGuid.h"
 
 #include <algorithm>
 #include <cstdio>

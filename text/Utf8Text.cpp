@@ -1,4 +1,4 @@
-#include "sim/Utf8Text.h"
+#include "text/Utf8Text.h"
 
 #include <cstdint>
 #include <cstdio>

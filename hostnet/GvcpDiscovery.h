@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gvcp/GvcpAck.h"
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "sim/HostInterfaces.h"
+#include "hostnet/HostInterfaces.h"
 
-#include "sim/InterfaceGuid.h"
-#include "sim/Utf8Text.h"
+#include "hostnet/InterfaceGuid.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <map>

@@ -1,0 +1,2 @@
+#include "sim/HostConfig.h"
+#include <wx/string.h>
