@@ -127,7 +127,7 @@ remove_package() {
 check_desktop_entry() {
   local entry="$root/usr/share/applications/kestrine.desktop"
   desktop-file-validate "$entry" || fail "desktop entry not valid"
-  grep -qx 'Exec=kestrine' "$entry" || fail "desktop entry does not start kestrine"
+  grep -qx 'Exec=kestrine host' "$entry" || fail "desktop entry does not open this machine (host mode)"
   grep -qx 'Icon=kestrine' "$entry" || fail "desktop entry does not name the kestrine icon"
 }
 
