@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 using Json = nlohmann::json;
 using PortRanges = FirewallRules::PortRanges;
 
-// nftables refuses deeper jumps; a document that claims more is not followed.
-constexpr int kDeepestJump = 16;
 
 enum class Truth { No, Yes, Unknown };
 
@@ -183,17 +182,32 @@ bool IsNeutral(const std::string& key)
     return std::find(std::begin(kNeutral), std::end(kNeutral), key) != std::end(kNeutral);
 }
 
+// The verdict of the map's element that holds for the packet (a map's keys never overlap):
+// Yes with it, No when none holds, Unknown when one might.
+std::pair<Truth, const Json*> MapVerdict(const Json& map, const FirewallRules::Packet& packet)
+{
+    if (!map.contains("key") || !map.contains("data") || !map["data"].is_object() || !map["data"].contains("set") ||
+        !map["data"]["set"].is_array())
+        return {Truth::Unknown, nullptr};
+    Truth truth = Truth::No;
+    for (const Json& element : map["data"]["set"]) {
+        if (!element.is_array() || element.size() != 2 || !element[1].is_object() || element[1].empty())
+            return {Truth::Unknown, nullptr};
+        const Truth holds = Match({{"op", "=="}, {"left", map["key"]}, {"right", element[0]}}, packet);
+        if (holds == Truth::Yes)
+            return {Truth::Yes, &element[1]};
+        if (holds == Truth::Unknown)
+            truth = Truth::Unknown;
+    }
+    return {truth, nullptr};
+}
+
 }  // namespace
 
-struct FirewallRules::Result {
-    enum class Kind { Accept, Drop, Return, Unknown };
-    Kind kind = Kind::Return;
-    std::string where;
-};
-
-FirewallRules::FirewallRules(const Json& ruleset)
+FirewallRules::FirewallRules(Json ruleset) : document_(std::move(ruleset))
 {
-    for (const Json& object : ruleset.at("nftables")) {
+    const Json& objects = document_.at("nftables");
+    for (const Json& object : objects) {
         if (!object.contains("chain"))
             continue;
         const Json& chain = object["chain"];
@@ -207,21 +221,24 @@ FirewallRules::FirewallRules(const Json& ruleset)
         known.dropPolicy = chain.value("policy", "") == "drop";
         chains_.push_back(std::move(known));
     }
-    for (const Json& object : ruleset.at("nftables")) {
+    std::map<std::tuple<std::string, std::string, std::string>, Chain*> byName;
+    for (Chain& chain : chains_)
+        byName[{chain.family, chain.table, chain.name}] = &chain;
+    for (const Json& object : objects) {
         if (!object.contains("rule"))
             continue;
         const Json& rule = object["rule"];
-        for (Chain& chain : chains_) {
-            if (chain.family == rule.at("family") && chain.table == rule.at("table") && chain.name == rule.at("chain"))
-                chain.rules.push_back(rule);
-        }
+        const auto chain = byName.find({rule.at("family").get<std::string>(), rule.at("table").get<std::string>(),
+                                        rule.at("chain").get<std::string>()});
+        if (chain != byName.end())
+            chain->second->rules.push_back(&rule);
     }
 }
 
 std::string FirewallRules::Chain::Where(size_t index) const
 {
     return "chain " + Id() + ", rule " + std::to_string(index + 1) + " (handle " +
-           rules[index].value("handle", Json(0)).dump() + ")";
+           rules[index]->value("handle", Json(0)).dump() + ")";
 }
 
 const FirewallRules::Chain* FirewallRules::Find(const std::string& family, const std::string& table,
@@ -236,33 +253,71 @@ const FirewallRules::Chain* FirewallRules::Find(const std::string& family, const
 
 FirewallRules::Result FirewallRules::FromRule(const Chain& chain, size_t index, const Packet& packet, int depth) const
 {
-    if (index >= chain.rules.size())
-        return {};
+    if (depth > kDeepest)
+        return {Result::Kind::Unknown, "chain " + chain.Id() + ": too many jumps or rules of unknown effect to follow"};
+    // The rest of a chain decides the same for the packet whichever way it is reached.
+    const auto key = std::make_pair(&chain, index);
+    if (const auto known = memo_.find(key); known != memo_.end())
+        return known->second;
+    Result result;
+    for (; index < chain.rules.size(); ++index) {
+        if (const auto decided = Rule(chain, index, packet, depth)) {
+            result = *decided;
+            break;
+        }
+    }
+    return memo_[key] = result;
+}
+
+std::optional<FirewallRules::Result> FirewallRules::Rule(const Chain& chain, size_t index, const Packet& packet,
+                                                         int depth) const
+{
+    // What of the rule's matches cannot be told, as "whether the match ... holds".
     std::string unknown;
-    for (const Json& expression : chain.rules[index].value("expr", Json::array())) {
+    const Json& rule = *chain.rules[index];
+    const auto expressions = rule.find("expr");
+    if (expressions == rule.end() || !expressions->is_array())
+        return std::nullopt;
+    for (const Json& expression : *expressions) {
         if (!expression.is_object() || expression.empty())
             continue;
         const std::string key = expression.begin().key();
         if (key == "match") {
             const Truth truth = Match(expression[key], packet);
             if (truth == Truth::No)
-                return FromRule(chain, index + 1, packet, depth);
+                return std::nullopt;
             if (truth == Truth::Unknown && unknown.empty())
-                unknown = "the match " + expression[key].dump();
+                unknown = "whether the match " + expression[key].dump() + " holds";
+        } else if (key == "vmap") {
+            const auto [truth, verdict] = MapVerdict(expression[key], packet);
+            if (truth == Truth::No)
+                return std::nullopt;
+            if (truth == Truth::Yes)
+                return Decide(chain, index, verdict, unknown, packet, depth);
+            return Decide(chain, index, nullptr, "what the verdict map " + expression[key].dump() + " decides", packet,
+                          depth);
         } else if (IsVerdict(key)) {
-            const Result matched = Verdict(chain, index, expression, packet, depth);
-            if (unknown.empty())
-                return matched;
-            // Both ways the packet may go: where they agree, the rule does not matter.
-            const Result passed = FromRule(chain, index + 1, packet, depth);
-            if (matched.kind == passed.kind)
-                return matched.kind == Result::Kind::Drop ? matched : passed;
-            return {Result::Kind::Unknown, chain.Where(index) + ": cannot tell whether " + unknown + " holds"};
-        } else if (!IsNeutral(key) && unknown.empty()) {
-            unknown = "the statement " + expression.dump();
+            return Decide(chain, index, &expression, unknown, packet, depth);
+        } else if (!IsNeutral(key)) {
+            // It may decide the packet's fate itself.
+            return Decide(chain, index, nullptr, "what the statement " + expression.dump() + " does", packet, depth);
         }
     }
-    return FromRule(chain, index + 1, packet, depth);
+    return std::nullopt;
+}
+
+FirewallRules::Result FirewallRules::Decide(const Chain& chain, size_t index, const Json* verdict,
+                                            const std::string& unknown, const Packet& packet, int depth) const
+{
+    const Result matched = verdict ? Verdict(chain, index, *verdict, packet, depth)
+                                   : Result{Result::Kind::Unknown, chain.Where(index) + ": cannot tell " + unknown};
+    if (unknown.empty() || matched.kind == Result::Kind::Unknown)
+        return matched;
+    // Both ways the packet may go: where they agree, the rule does not matter.
+    const Result passed = FromRule(chain, index + 1, packet, depth + 1);
+    if (matched.kind == passed.kind)
+        return matched.kind == Result::Kind::Drop ? matched : passed;
+    return {Result::Kind::Unknown, chain.Where(index) + ": cannot tell " + unknown};
 }
 
 FirewallRules::Result FirewallRules::Verdict(const Chain& chain, size_t index, const Json& verdict,
@@ -277,23 +332,24 @@ FirewallRules::Result FirewallRules::Verdict(const Chain& chain, size_t index, c
     if (key == "return")
         return {};
     if (key == "continue")
-        return FromRule(chain, index + 1, packet, depth);
+        return FromRule(chain, index + 1, packet, depth + 1);
     if (key == "jump" || key == "goto") {
         const Chain* target = verdict[key].is_object() && verdict[key].contains("target")
                                   ? Find(chain.family, chain.table, verdict[key]["target"].get<std::string>())
                                   : nullptr;
-        if (!target || depth >= kDeepestJump)
+        if (!target)
             return {Result::Kind::Unknown, where + ": cannot follow " + verdict.dump()};
         const Result result = FromRule(*target, 0, packet, depth + 1);
         if (result.kind != Result::Kind::Return || key == "goto")
             return result;
-        return FromRule(chain, index + 1, packet, depth);
+        return FromRule(chain, index + 1, packet, depth + 1);
     }
     return {Result::Kind::Unknown, where + ": " + verdict.dump() + " leaves the packet's fate to another program"};
 }
 
 FirewallRules::Outcome FirewallRules::Judge(const Packet& packet) const
 {
+    memo_.clear();
     Outcome dropped{Fate::Dropped, "", {}};
     Outcome unknown{Fate::Unknown, "", {}};
     for (const Chain& chain : chains_) {

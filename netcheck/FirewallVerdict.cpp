@@ -61,6 +61,35 @@ std::optional<std::string> Inserts(const std::string& interfaceName, const std::
     return commands;
 }
 
+struct Judged {
+    std::string value;
+    std::string commands;  // the nft commands that let in what is dropped
+    bool unwritable = false;
+};
+
+Judged JudgeProbes(const FirewallRules& rules, const InterfaceSettings& settings)
+{
+    const auto [first, last] = settings.localPorts;
+    const FirewallRules::PortRanges local{{first, last}};
+    const Probe probes[] = {
+        {"answers from port 3956", {settings.name, {{Gvcp::kPort, Gvcp::kPort}}, local}, "udp sport 3956 accept"},
+        {"streams", {settings.name, {{0, Gvcp::kPort - 1}, {Gvcp::kPort + 1, 65535}}, local},
+         "udp dport " + std::to_string(first) + "-" + std::to_string(last) + " accept"},
+    };
+    Judged judged;
+    for (const Probe& probe : probes) {
+        const FirewallRules::Outcome outcome = rules.Judge(probe.packet);
+        judged.value += (judged.value.empty() ? "" : "; ") + Told(probe, outcome);
+        if (outcome.fate == Fate::Accepted)
+            continue;
+        const auto inserts = Inserts(settings.name, outcome.chains, probe.accept);
+        judged.unwritable = judged.unwritable || !inserts;
+        if (inserts)
+            judged.commands += (judged.commands.empty() ? "" : "; ") + *inserts;
+    }
+    return judged;
+}
+
 }  // namespace
 
 std::optional<std::string> FirewallVerdict::NftString(const std::string& name)
@@ -80,32 +109,15 @@ Check FirewallVerdict::Of(const InterfaceSettings& settings)
         "loses their streams (sent to the port the receiver chose).");
     if (CheckBuilder::Missing(settings.firewall, check))
         return check;
-    std::optional<FirewallRules> rules;
+    Judged judged;
     try {
-        rules.emplace(nlohmann::json::parse(*settings.firewall.value));
+        judged = JudgeProbes(FirewallRules(nlohmann::json::parse(*settings.firewall.value)), settings);
     } catch (const nlohmann::json::exception& e) {
+        // Not the document nft prints: nothing judged rather than a guess.
         check.value = std::string("cannot be read: ") + e.what();
         return check;
     }
-    const FirewallRules::PortRanges local{{first, last}};
-    const Probe probes[] = {
-        {"answers from port 3956", {settings.name, {{Gvcp::kPort, Gvcp::kPort}}, local}, "udp sport 3956 accept"},
-        {"streams", {settings.name, {{0, Gvcp::kPort - 1}, {Gvcp::kPort + 1, 65535}}, local},
-         "udp dport " + ports + " accept"},
-    };
-    std::string value;
-    std::string commands;
-    bool unwritable = false;
-    for (const Probe& probe : probes) {
-        const FirewallRules::Outcome outcome = rules->Judge(probe.packet);
-        value += (value.empty() ? "" : "; ") + Told(probe, outcome);
-        if (outcome.fate == Fate::Accepted)
-            continue;
-        const auto inserts = Inserts(settings.name, outcome.chains, probe.accept);
-        unwritable = unwritable || !inserts;
-        if (inserts)
-            commands += (commands.empty() ? "" : "; ") + *inserts;
-    }
+    auto& [value, commands, unwritable] = judged;
     if (unwritable)
         value += "; a name here cannot be written in an nft rule";
     if (CheckBuilder::Judge(check, commands.empty() && !unwritable, value) && !commands.empty()) {

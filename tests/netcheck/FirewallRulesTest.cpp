@@ -43,6 +43,13 @@ Json Verdict(const char* verdict)
 {
     return {{verdict, nullptr}};
 }
+Json Vmap(Json key, const std::vector<std::pair<Json, Json>>& elements)
+{
+    Json set = Json::array();
+    for (const auto& [element, verdict] : elements)
+        set.push_back({element, verdict});
+    return {{"vmap", {{"key", std::move(key)}, {"data", {{"set", set}}}}}};
+}
 Json Jump(const char* how, const char* target)
 {
     return {{how, {{"target", target}}}};
@@ -137,7 +144,18 @@ TEST(FirewallRules, DecidesWhatTheInputChainsDoWithACamerasAnswerAndItsStream)
          Fate::Unknown, Fate::Unknown, "cannot tell whether the match"},
         {"a rate limit",
          {{"inet", "input", "input", "drop", {{Json{{"limit", {{"rate", 5}}}}, Verdict("accept")}}}},
-         Fate::Unknown, Fate::Unknown, "cannot tell whether the statement"},
+         Fate::Unknown, Fate::Unknown, "cannot tell what the statement"},
+        {"an iptables extension before the accept",
+         {{"inet", "input", "input", "drop", {{Json{{"xt", {{"type", "match"}, {"name", "multiport"}}}}, Verdict("accept")}}}},
+         Fate::Unknown, Fate::Unknown, "cannot tell what the statement {\"xt\""},
+        {"a verdict map of states",
+         {{"inet", "input", "input", "drop",
+           {{Vmap({{"ct", {{"key", "state"}}}}, {{"established", Verdict("accept")}, {"invalid", Verdict("drop")}})}}}},
+         Fate::Dropped, Fate::Dropped, "chain inet filter input: policy drop"},
+        {"a verdict map of adapters",
+         {{"inet", "input", "input", "drop", {{Vmap(Meta("iifname"), {{"eth0", Jump("jump", "cams")}})}, {Verdict("drop")}}},
+          cams},
+         Fate::Accepted, Fate::Dropped, ""},
         {"a jump that accepts the answers",
          {{"inet", "input", "input", "drop", {{Match(Meta("l4proto"), "udp"), Jump("jump", "cams")}}}, cams},
          Fate::Accepted, Fate::Dropped, ""},
@@ -189,6 +207,12 @@ TEST(FirewallVerdict, WarnsWithTheRulesToInsertAndSaysWhenItCannotReadOrWriteThe
          Check::Status::NotApplicable, "reading the firewall's rules needs root", ""},
         {"garbage", Reading<std::string>::Of("{\"nftables\": 3"), "eth0", Check::Status::NotApplicable,
          "cannot be read: [json.exception.parse_error.101]", ""},
+        {"a chain without a table", Reading<std::string>::Of(R"({"nftables": [{"chain": {"family": "inet"}}]})"),
+         "eth0", Check::Status::NotApplicable, "cannot be read: [json.exception.out_of_range.403]", ""},
+        {"a match without its left side",
+         Reading<std::string>::Of(
+             Ruleset({{"inet", "input", "input", "drop", {{Json{{"match", {{"right", 1}}}}, Verdict("accept")}}}}).dump()),
+         "eth0", Check::Status::NotApplicable, "cannot be read: [json.exception.out_of_range.403]", ""},
         {"no firewall", Reading<std::string>::Of(Ruleset({}).dump()), "eth0", Check::Status::Pass,
          "answers from port 3956 accepted; streams accepted", ""},
         {"only established traffic", Reading<std::string>::Of(dropAll), "eth0", Check::Status::Warn,
@@ -212,4 +236,30 @@ TEST(FirewallVerdict, WarnsWithTheRulesToInsertAndSaysWhenItCannotReadOrWriteThe
         EXPECT_EQ(c.fix.empty(), check.fix.empty()) << c.what << ": " << check.fix;
         EXPECT_EQ(check.fix.empty(), check.lasting.empty()) << c.what;
     }
+}
+
+TEST(FirewallRules, FollowsLargeRulesetsAndManyUnknownMatchesToTheEnd)
+{
+    // A hundred thousand rules for other adapters: no recursion per rule. Written as text, as
+    // nft prints them.
+    std::string many = R"({"nftables": [{"chain": {"family": "inet", "table": "filter", "name": "input", )"
+                       R"("type": "filter", "hook": "input", "policy": "drop"}})";
+    for (int i = 0; i < 100000; ++i)
+        many += R"(, {"rule": {"family": "inet", "table": "filter", "chain": "input", "expr": [{"match": {"op": "==", )"
+                R"("left": {"meta": {"key": "iifname"}}, "right": "other)" +
+                std::to_string(i) + R"("}}, {"accept": null}]}})";
+    EXPECT_EQ(Fate::Dropped, FirewallRules(Json::parse(many + "]}")).Judge(kAnswer).fate);
+
+    // Each jump on an unknown match has the rest judged both ways: once each, not 2^40 times.
+    Chain forks{"inet", "input", "input", "accept", {}};
+    for (int i = 0; i < 40; ++i)
+        forks.rules.push_back({Match(Payload("ip", "saddr"), "@set" + std::to_string(i)), Jump("jump", "count")});
+    const Chain count{"inet", "count", nullptr, "accept", {{Json{{"counter", nullptr}}}}};
+    EXPECT_EQ(Fate::Accepted, FirewallRules(Ruleset({forks, count})).Judge(kAnswer).fate);
+
+    // Deeper than can be followed: unknown, never a guess.
+    Chain deep{"inet", "input", "input", "drop", {}};
+    for (int i = 0; i < 300; ++i)
+        deep.rules.push_back({Match(Payload("ip", "saddr"), "@set" + std::to_string(i)), Verdict("accept")});
+    EXPECT_EQ(Fate::Unknown, FirewallRules(Ruleset({deep})).Judge(kAnswer).fate);
 }
