@@ -43,7 +43,8 @@ nlohmann::ordered_json CheckReport::Json() const
                               {"value", check.value},
                               {"recommended", check.recommended},
                               {"explanation", check.explanation},
-                              {"fix", fix}});
+                              {"fix", fix},
+                              {"lasting", check.lasting.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(check.lasting)}});
         }
         interfaces.push_back({{"name", interface.name}, {"checks", std::move(checks)}});
     }

@@ -19,7 +19,8 @@ public:
     explicit CheckReport(std::vector<Interface> interfaces) : interfaces_(std::move(interfaces)) {}
 
     // {"interfaces": [{"name", "checks": [{"id", "status", "value", "recommended",
-    // "explanation", "fix"}]}]}; "fix" is null where no command fixes it.
+    // "explanation", "fix", "lasting"}]}]}; "fix" is null where no command fixes it, "lasting"
+    // where nothing keeps the fix past a restart.
     nlohmann::ordered_json Json() const;
     // One row per interface and check, in aligned columns; the fix beside a warn or fail.
     std::string Table() const;

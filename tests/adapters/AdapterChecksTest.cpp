@@ -27,7 +27,7 @@ TEST(AdapterChecks, ChecksOnlyTheAdaptersThatAreInterfacesOfThisMachine)
                                              "no-such-if0 (192.0.2.9)", "Port 2"});
     ASSERT_EQ(1u, adapters.size());
     EXPECT_EQ("lo", adapters[0].interfaceName);
-    EXPECT_EQ(8u, adapters[0].checks.size());
+    EXPECT_EQ(10u, adapters[0].checks.size());
     EXPECT_TRUE(AdapterChecks::Of({"Port 1", "Port 2", "Port 3"}).empty());
 }
 

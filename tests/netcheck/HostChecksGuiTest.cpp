@@ -12,6 +12,7 @@
 #include "app/WindowIds.h"
 #include "help/NICSetupHintDlg.h"
 #include "hostnet/HostInterfaces.h"
+#include "netcheck/SysctlReader.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +101,13 @@ TEST(HostChecks, AWarningOfAnAdapterWithACameraIsARedLogLineAndItsPageShowsEvery
     const std::string mtuWarning = "Warning: adapter " + pair.standard() +
                                    ": MTU 1500 (device maximum 65535); recommended 9000 (sudo ip link set dev " +
                                    pair.standard() + " mtu 9000). Jumbo frames";
-    const std::string rpWarning = "Warning: adapter " + pair.standard() + ": reverse-path filter 1 (all 0, " +
-                                  pair.standard() + " 1); recommended 0 or 2 (sudo sysctl -w net.ipv4.conf." +
-                                  pair.standard() + ".rp_filter=2). Strict";
+    // The test's namespace starts with the machine's `default`, and has no default route.
+    const auto byDefault = SysctlReader::RpFilterDefault().value;
+    ASSERT_TRUE(byDefault);
+    const std::string rpWarning = "Warning: adapter " + pair.standard() + ": reverse-path filter 1 (all 0, default " +
+                                  std::to_string(*byDefault) + ", " + pair.standard() +
+                                  " 1; no default route); recommended 0, or 2 where a default route exists (sudo "
+                                  "sysctl -w net.ipv4.conf." + pair.standard() + ".rp_filter=0). Reverse-path";
     const std::string log = harness.LogText();
     EXPECT_NE(std::string::npos, log.find(mtuWarning)) << log;
     EXPECT_NE(std::string::npos, log.find(rpWarning)) << log;
