@@ -12,17 +12,19 @@ import sys
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 PROGRAM = {"app", "driver", "adapters", "ruvidir", "help", "resources"}
 # Shared by the program and the command-line tool: what is read from the real machine.
-MACHINE = {"netcheck"}
+MACHINE = {"netcheck", "xdpfilter"}
 # The GigE Vision protocol's packets, shared by every side that speaks it.
 PROTOCOL = {"gvcp"}
-PROJECT_FOLDERS = PROGRAM | MACHINE | PROTOCOL | {"sim", "product", "sdk", "bench", "tests", "cli"}
+PROJECT_FOLDERS = PROGRAM | MACHINE | PROTOCOL | {"sim", "product", "sdk", "bench", "tests", "cli", "filtertool"}
 
 # Folder of the including file -> top folders of the project it must not include from.
 FORBIDDEN = {
     "sim": PROGRAM | MACHINE | {"bench", "tests", "cli"},
-    "netcheck": PROGRAM | {"sim", "bench", "tests", "cli", "wx"},
+    "netcheck": PROGRAM | {"sim", "bench", "tests", "cli", "filtertool", "wx"},
+    "xdpfilter": PROGRAM | {"sim", "bench", "tests", "cli", "filtertool", "wx"},
     "gvcp": PROJECT_FOLDERS - PROTOCOL,
-    "cli": PROGRAM | {"sim", "bench", "tests", "wx"},
+    "cli": PROGRAM | {"sim", "bench", "tests", "filtertool", "wx"},
+    "filtertool": PROGRAM | {"sim", "bench", "tests", "cli", "wx"},
     "sdk": PROJECT_FOLDERS - {"sdk"},
     "product": PROJECT_FOLDERS - {"product"},
     **{folder: {"sim", "bench", "tests", "cli"} for folder in PROGRAM},
