@@ -2,7 +2,7 @@
  * came. Called with the stream's lock held, so it calls no helper. */
 #pragma once
 
-#include "stream_maps.h"
+#include "xdpfilter/bpf/stream_maps.h"
 
 #define GVSP_FORMAT_LEADER 1
 #define GVSP_FORMAT_TRAILER 2

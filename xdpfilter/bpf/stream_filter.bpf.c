@@ -17,8 +17,8 @@
 #include <bpf/bpf_endian.h>
 #include <bpf/bpf_helpers.h>
 
-#include "gvsp_sequence.h"
-#include "stream_maps.h"
+#include "xdpfilter/bpf/gvsp_sequence.h"
+#include "xdpfilter/bpf/stream_maps.h"
 
 char LICENSE[] SEC("license") = "GPL";
 
