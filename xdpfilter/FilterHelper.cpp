@@ -4,6 +4,8 @@
 #include "xdpfilter/FilterControl.h"
 #include "xdpfilter/FilterPaths.h"
 
+#include <climits>
+
 #include <unistd.h>
 
 namespace {
@@ -41,7 +43,17 @@ FilterResult FilterHelper::Install(const std::string& folder)
 {
     if (AsRoot())
         return FilterControl().Install(folder);
-    return Run(folder.empty() ? std::vector<std::string>{"install"} : std::vector<std::string>{"install", folder});
+    if (folder.empty())
+        return Run({"install"});
+    // pkexec starts the helper in root's home folder: a relative folder is made whole here.
+    std::string absolute = folder;
+    if (folder[0] != '/') {
+        char here[PATH_MAX];
+        if (!::getcwd(here, sizeof here))
+            return FilterResult::Failed("cannot tell the current folder to find " + folder + " in");
+        absolute = std::string(here) + "/" + folder;
+    }
+    return Run({"install", absolute});
 }
 
 FilterResult FilterHelper::Remove()
@@ -75,7 +87,11 @@ FilterResult FilterHelper::Run(const std::vector<std::string>& arguments)
         return FilterResult::Failed("the authorisation failed or " + helperPath_ +
                                     " could not be run; nothing was changed" +
                                     (run.error.empty() ? "" : " (" + Trimmed(run.error) + ")"));
-    const std::string reason = Trimmed(run.error);
+    // The helper's reason is its first line, after its name.
+    std::string reason = Trimmed(run.error.substr(0, run.error.find('\n')));
+    const std::string prefix = std::string(FilterNames::kHelperProgram) + ": ";
+    if (reason.rfind(prefix, 0) == 0)
+        reason.erase(0, prefix.size());
     return FilterResult::Failed(reason.empty() ? helperPath_ + " failed with status " + std::to_string(run.exitCode)
                                                : reason);
 }
