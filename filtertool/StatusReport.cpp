@@ -1,5 +1,7 @@
 #include "filtertool/StatusReport.h"
 
+#include "text/Utf8Text.h"
+
 #include "xdpfilter/SnapshotJson.h"
 
 #include <algorithm>
@@ -75,9 +77,11 @@ std::string StatusReport::Table(const FilterSnapshot& snapshot, const std::vecto
     std::vector<Row> streams{{"INTERFACE", "CAMERA", "PORT", "PACKETS", "BYTES", "BLOCKS", "ENDED", "LEADERS",
                               "TRAILERS", "MISSING", "BLOCKS MISSING", "LATE"}};
     for (const AdapterFilter& adapter : selected.adapters) {
-        adapters.push_back({adapter.interface, Filter(adapter), Program(adapter)});
+        // A name may be any bytes; the table shows it as text.
+        const std::string shown = Utf8Text::Escaped(adapter.interface);
+        adapters.push_back({shown, Filter(adapter), Program(adapter)});
         for (const StreamCounters& stream : adapter.streams)
-            streams.push_back(StreamRow(adapter.interface, stream));
+            streams.push_back(StreamRow(shown, stream));
     }
     text += "\n" + Columns(adapters);
     if (streams.size() > 1)

@@ -2,6 +2,7 @@
 
 #include "xdpfilter/AtomicFile.h"
 #include "xdpfilter/InterfaceName.h"
+#include "xdpfilter/JsonName.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,19 +26,18 @@ bool FilterRecord::Load(const std::string& path, FilterRecord& record, std::stri
     const auto folder = document.is_object() ? document.find("folder") : document.end();
     const auto adapters = document.is_object() ? document.find("adapters") : document.end();
     if (!document.is_object() || (installed != document.end() && !installed->is_boolean()) ||
-        (folder != document.end() && !folder->is_string()) ||
+        (folder != document.end() && !JsonName::To(*folder, record.folder)) ||
         (adapters != document.end() && !adapters->is_array())) {
         problem = path + " is no record of the capture filter";
         return false;
     }
     if (installed != document.end())
         record.installed = installed->get<bool>();
-    if (folder != document.end())
-        record.folder = folder->get<std::string>();
     if (adapters != document.end()) {
+        std::string name;
         for (const auto& adapter : *adapters) {
-            if (adapter.is_string() && InterfaceName::Valid(adapter.get<std::string>()))
-                record.Add(adapter.get<std::string>());
+            if (JsonName::To(adapter, name) && InterfaceName::Valid(name))
+                record.Add(name);
         }
     }
     return true;
@@ -45,7 +45,11 @@ bool FilterRecord::Load(const std::string& path, FilterRecord& record, std::stri
 
 bool FilterRecord::Save(const std::string& path, std::string& problem) const
 {
-    const nlohmann::ordered_json document = {{"installed", installed}, {"folder", folder}, {"adapters", adapters}};
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (const std::string& adapter : adapters)
+        names.push_back(JsonName::From(adapter));
+    const nlohmann::ordered_json document = {
+        {"installed", installed}, {"folder", JsonName::From(folder)}, {"adapters", names}};
     return AtomicFile::Write(path, document.dump(2) + "\n", 0644, problem);
 }
 

@@ -1,5 +1,7 @@
 #include "xdpfilter/SnapshotJson.h"
 
+#include "xdpfilter/JsonName.h"
+
 #include <arpa/inet.h>
 
 #include <limits>
@@ -59,7 +61,9 @@ AdapterFilter AdapterOf(const Json& entry)
     if (!entry.is_object())
         throw std::runtime_error("an adapter is no object");
     AdapterFilter adapter;
-    adapter.interface = Member(entry, "interface", &Json::is_string, "text").get<std::string>();
+    const auto name = entry.find("interface");
+    if (name == entry.end() || !JsonName::To(*name, adapter.interface))
+        throw std::runtime_error("\"interface\" is no name");
     adapter.attached = Member(entry, "attached", &Json::is_boolean, "boolean").get<bool>();
     adapter.programId = static_cast<uint32_t>(Number(entry, "programId", std::numeric_limits<uint32_t>::max()));
     adapter.programName = Member(entry, "programName", &Json::is_string, "text").get<std::string>();
@@ -81,7 +85,7 @@ nlohmann::ordered_json SnapshotJson::ToJson(const FilterSnapshot& snapshot)
                 entry[name] = stream.*member;
             streams.push_back(entry);
         }
-        adapters.push_back({{"interface", adapter.interface},
+        adapters.push_back({{"interface", JsonName::From(adapter.interface)},
                             {"attached", adapter.attached},
                             {"programId", adapter.programId},
                             {"programName", adapter.programName},

@@ -26,7 +26,8 @@ FilterSnapshot Sample()
     stream.blocksMissing = 7;
     stream.packetsLate = 8;
     AdapterFilter on{"eth0", true, 42, "kestrine_xdp", {stream}};
-    AdapterFilter off{"eth1", false, 7, "foreign_xdp", {}};
+    // Linux lets a name be any bytes but a few; JSON holds only UTF-8.
+    AdapterFilter off{"eth\xff\x01", false, 7, "foreign_xdp", {}};
     return {true, {on, off}};
 }
 
@@ -46,6 +47,8 @@ TEST(SnapshotJson, ReadsBackWhatItWrote)
     const auto document = SnapshotJson::ToJson(written);
     EXPECT_EQ("192.0.2.10", document["adapters"][0]["streams"][0]["camera"]);
     EXPECT_EQ(UINT64_MAX, document["adapters"][0]["streams"][0]["packets"].get<uint64_t>());
+    EXPECT_EQ("eth0", document["adapters"][0]["interface"]);
+    EXPECT_EQ((nlohmann::ordered_json{{"bytes", "657468ff01"}}), document["adapters"][1]["interface"]);
     FilterSnapshot read;
     std::string problem;
     ASSERT_TRUE(SnapshotJson::FromJson(nlohmann::json::parse(document.dump()), read, problem)) << problem;
@@ -85,6 +88,8 @@ TEST(SnapshotJson, RefusesADocumentOfAnotherShapeWhole)
         {with(",\"packetsLate\":8", ""), "\"packetsLate\" is no unsigned number"},
         {with("\"programName\":\"kestrine_xdp\"", "\"programName\":null"), "\"programName\" is no text"},
         {with("\"streams\":[]", "\"streams\":[7]"), "a stream is no object"},
+        {with("\"657468ff01\"", "\"657468f\""), "\"interface\" is no name"},
+        {with("{\"bytes\":\"657468ff01\"}", "{\"hex\":\"657468ff01\"}"), "\"interface\" is no name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,6 +114,7 @@ TEST(FilterRecord, KeepsWhatARestartRestoresAndRefusesAFileOfAnotherKind)
     record.Add("eth0");
     record.Add("eth1");
     record.Add("eth0");
+    record.Add("k\xff\xfex");
     EXPECT_TRUE(record.Drop("eth1"));
     EXPECT_FALSE(record.Drop("eth9"));
     ASSERT_TRUE(record.Save(path, problem)) << problem;
@@ -116,7 +122,7 @@ TEST(FilterRecord, KeepsWhatARestartRestoresAndRefusesAFileOfAnotherKind)
     ASSERT_TRUE(FilterRecord::Load(path, read, problem)) << problem;
     EXPECT_TRUE(read.installed);
     EXPECT_EQ("/usr/lib/kestrine/filter", read.folder);
-    EXPECT_EQ(std::vector<std::string>{"eth0"}, read.adapters);
+    EXPECT_EQ((std::vector<std::string>{"eth0", "k\xff\xfex"}), read.adapters) << "a name that is no text kept too";
 
     std::ofstream(path) << R"({"installed": "yes", "adapters": ["eth0"]})";
     EXPECT_FALSE(FilterRecord::Load(path, read, problem));
