@@ -1,6 +1,7 @@
 // Host mode of the stand-in SDK without a camera: interface GUIDs, the interface list, the
 // "host" settings and the transport-layer library's bindings in host mode.
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/TempSystem.h"
 
 #include "sim/DemoSystem.h"
@@ -241,57 +242,37 @@ protected:
                   library.queryBindingInfo(binding, TransportLayerApi::BINDING_INFO_ENABLED, nullptr, &enabled, &size));
         return enabled != 0;
     }
-    void Configure(uint64_t binding, bool enabled)
-    {
-        const uint8_t value = enabled;
-        EXPECT_EQ(0, library.configureBindingPath(binding, TransportLayerApi::BINDING_INFO_ENABLED, &value, 1));
-    }
 
     TempSystem system{HostTest::HostSystem({})};
     TransportLayer library;
 };
 
-TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrder)
+TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrderWhileTheKernelHasTheFilter)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     const auto hosts = HostInterfaces::List();
     const auto bindings = Bindings();
     ASSERT_EQ(hosts.size(), bindings.size());
     for (size_t i = 0; i < hosts.size(); ++i) {
         EXPECT_EQ(hosts[i].displayName(), bindings[i].first);
         EXPECT_EQ(hosts[i].guid, bindings[i].second);
-        EXPECT_TRUE(Enabled(i)) << "an interface without a saved state has its filter enabled";
+        EXPECT_FALSE(Enabled(i)) << "installing attaches the filter to no interface by itself";
     }
     EXPECT_EQ(0u, bindings[0].first.rfind("lo (127.0.0.1", 0)) << "lo comes first";
 }
 
-TEST_F(HostAdapters, FilterStatesPersistPerGuidInTheFile)
+TEST_F(HostAdapters, NoBindingsWithoutTheKernelsFilterAndFileAdaptersWithoutHostMode)
 {
-    const auto hosts = HostInterfaces::List();
-    ASSERT_FALSE(Bindings().empty());
-    Configure(0, false);
-    Json adapters = system.Read()["adapters"];
-    ASSERT_EQ(1u, adapters.size());
-    EXPECT_EQ((Json{{"name", hosts[0].name}, {"guid", hosts[0].guid}, {"filterEnabled", false}}), adapters[0]);
-
-    ASSERT_EQ(hosts.size(), Bindings().size()) << "a new list, as after a restart";
-    EXPECT_FALSE(Enabled(0));
-    for (size_t i = 1; i < hosts.size(); ++i)
-        EXPECT_TRUE(Enabled(i)) << hosts[i].name;
-
-    Configure(0, true);
-    adapters = system.Read()["adapters"];
-    ASSERT_EQ(1u, adapters.size()) << "the entry is updated, not added again";
-    EXPECT_TRUE(adapters[0]["filterEnabled"].get<bool>());
-    EXPECT_TRUE(Enabled(0));
-}
-
-TEST_F(HostAdapters, NoBindingsWithoutTheDriverAndFileAdaptersWithoutHostMode)
-{
-    Json document = system.Read();
-    document["driver"]["installed"] = false;
-    system.Write(document);
+    // The file says installed, but in host mode only the kernel's filter counts.
+    ASSERT_TRUE(system.Read()["driver"]["installed"].get<bool>());
+    uint8_t installed = 9;
+    EXPECT_EQ(0, library.isDriverInstalled("qv_gigecapture", &installed, 0, 0));
+    EXPECT_EQ(0, installed);
     EXPECT_TRUE(Bindings().empty());
 
+    Json document;
     document = Json::parse(DemoSystem::Json());
     document["host"] = {{"adapters", false}, {"discovery", {{"interfaces", Json::array()}}}};
     system.Write(document);

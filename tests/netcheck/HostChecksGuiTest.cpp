@@ -5,6 +5,7 @@
 #include "tests/netcheck/VethPair.h"
 
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/TempSystem.h"
@@ -83,6 +84,9 @@ const ShownLine* LineOf(const std::vector<ShownLine>& lines, const std::string& 
 
 TEST(HostChecks, AWarningOfAnAdapterWithACameraIsARedLogLineAndItsPageShowsEveryAdapter)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << LoopbackNetwork::Reason();
     VethPair pair(false);

@@ -3,6 +3,7 @@
 // in a network namespace of the test's own, where only lo is up: discovery goes nowhere
 // else.
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/TempSystem.h"
 
@@ -17,6 +18,9 @@ using namespace HostTest;
 
 TEST(HostWord, CreatesTheSystemFileFromTheDemoSystemWithHostModeAndListsTheMachinesAdapters)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "would discover through the machine's own interfaces: " << LoopbackNetwork::Reason();
     TempSystem system;
