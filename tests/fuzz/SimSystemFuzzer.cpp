@@ -11,7 +11,7 @@
 #include "sim/DeviceManagerSim.h"
 #include "sim/HostConfig.h"
 #include "sim/SimSystem.h"
-#include "sim/SystemDocument.h"
+#include "sysfile/SystemDocument.h"
 #include "sim/TransportLayerSim.h"
 
 #include "qvsdk/TransportLayerApi.h"
