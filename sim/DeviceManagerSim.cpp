@@ -26,7 +26,7 @@ nlohmann::ordered_json DiscoverCameras(const nlohmann::ordered_json& system)
 {
     const HostConfig config = HostConfig::From(system);
     auto found = nlohmann::ordered_json::array();
-    if (config.discoveryInterfaces.empty() && !config.discoverEveryUpInterface)
+    if (!config.discovers())
         return found;
     const std::vector<HostInterface> listed = config.DiscoveryThrough(HostInterfaces::List());
     for (const auto& camera : GvcpDiscovery::Run(listed, config.discoveryTimeout)) {

@@ -29,6 +29,9 @@ struct HostConfig {
 
     static HostConfig From(const nlohmann::ordered_json& system);
 
+    // Whether a rescan sends anything at all.
+    bool discovers() const { return discoverEveryUpInterface || !discoveryInterfaces.empty(); }
+
     // Of the machine's interfaces `all`, those to discover cameras through, in the list's
     // order for a list.
     std::vector<HostInterface> DiscoveryThrough(const std::vector<HostInterface>& all) const;
