@@ -44,6 +44,23 @@ std::vector<std::string> AnswerBoxes(const std::vector<Answer>& answers)
     return missing;
 }
 
+// Runs the program on the system with a home of its own in the system's folder, answering
+// its boxes meanwhile; `missing` names the boxes that did not show.
+ProcessResult RunAnswering(const std::vector<std::string>& argv, const TempSystem& system,
+                           const std::vector<Answer>& answers, std::vector<std::string>& missing)
+{
+    const std::string home = system.folder() + "/home";
+    std::thread user([&] { missing = AnswerBoxes(answers); });
+    const ProcessResult run = Process::Run(argv,
+                                           {{"HOME", home},
+                                            {"XDG_CONFIG_HOME", home + "/.config"},
+                                            {"QVSIM_SYSTEM", system.systemPath()},
+                                            {"QVSIM_TRACE", system.tracePath()}},
+                                           60000);
+    user.join();
+    return run;
+}
+
 const char* const kStoredGeometry = "[MainFrame]\nh=560\nw=900\nx=130\ny=70\n";
 
 std::string ReadFile(const std::string& path)
@@ -90,14 +107,7 @@ TEST(TimedRequestsEndToEnd, RequestThatComesDueDuringAMessageBoxWaitsForItAndThe
         std::vector<std::string> argv{KESTRINE_BIN};
         argv.insert(argv.end(), c.words.begin(), c.words.end());
         std::vector<std::string> missing;
-        std::thread user([&] { missing = AnswerBoxes(c.answers); });
-        const ProcessResult run = Process::Run(argv,
-                                               {{"HOME", home},
-                                                {"XDG_CONFIG_HOME", home + "/.config"},
-                                                {"QVSIM_SYSTEM", system.systemPath()},
-                                                {"QVSIM_TRACE", system.tracePath()}},
-                                               60000);
-        user.join();
+        const ProcessResult run = RunAnswering(argv, system, c.answers, missing);
         EXPECT_TRUE(missing.empty()) << "not shown: " << missing.front();
         EXPECT_EQ(0, run.exitCode) << run.output;
         EXPECT_EQ(c.installedAfter, system.Read()["driver"]["installed"].get<bool>());
@@ -130,19 +140,11 @@ TEST(TimedRequestsEndToEnd, RemovalWaitingForAStoppedLockHolderFailsNamingItAndT
         ::close(ready[0]);
         ::close(ready[1]);
 
-        const std::string home = system.folder() + "/home";
         std::vector<std::string> missing;
-        std::thread user([&] {
-            if (stopped)
-                missing = AnswerBoxes({{"Failed To Remove Driver", "Return"}});
-        });
-        const ProcessResult run = Process::Run({KESTRINE_BIN, "remove"},
-                                               {{"HOME", home},
-                                                {"XDG_CONFIG_HOME", home + "/.config"},
-                                                {"QVSIM_SYSTEM", system.systemPath()},
-                                                {"QVSIM_TRACE", system.tracePath()}},
-                                               60000);
-        user.join();
+        std::vector<Answer> answers;
+        if (stopped)
+            answers.push_back({"Failed To Remove Driver", "Return"});
+        const ProcessResult run = RunAnswering({KESTRINE_BIN, "remove"}, system, answers, missing);
         ::kill(holder, SIGKILL);
         ::waitpid(holder, nullptr, 0);
         EXPECT_TRUE(missing.empty()) << "no error box";
