@@ -46,6 +46,17 @@ std::string Hex(const std::array<uint8_t, 20>& digest)
 }
 
 
+// A made-up interface, with one IPv4 address or none.
+HostInterface Interface(const std::string& name, unsigned flags, bool ipv4)
+{
+    HostInterface host;
+    host.name = name;
+    host.flags = flags;
+    if (ipv4)
+        host.ipv4.push_back({0xC0000201, 0xFFFFFF00, 0xC00002FF, true});
+    return host;
+}
+
 }  // namespace
 
 
@@ -192,16 +203,63 @@ TEST(HostConfig, ReadsTheHostObjectAndIgnoresWhatIsMalformed)
         R"({"host": {"adapters": 1, "discovery": ["lo"]}})",
         R"({"host": {"discovery": {"interfaces": [1, null, {"name": "lo"}], "timeoutMs": "300"}}})",
         R"({"host": true})",
+        R"({"host": {"discovery": {"interfaces": "Up"}}})",
+        R"({"host": {"discovery": {"interfaces": "all"}}})",
+        R"({"host": {"discovery": {"interfaces": ["up"]}, "interfaces": "up"}})",
     };
     for (const char* text : malformed) {
         const HostConfig config = HostConfig::From(Json::parse(text));
         EXPECT_FALSE(config.adapters) << text;
-        EXPECT_TRUE(config.discoveryInterfaces.empty()) << text;
+        EXPECT_FALSE(config.discoverEveryUpInterface) << text;
+        EXPECT_TRUE(config.DiscoveryThrough({Interface("lo", IFF_UP | IFF_LOOPBACK, true)}).empty()) << text;
         EXPECT_EQ(std::chrono::milliseconds(HostConfig::kDefaultTimeoutMs), config.discoveryTimeout) << text;
     }
     EXPECT_EQ(1ms, HostConfig::From(Json::parse(R"({"host": {"discovery": {"timeoutMs": -5}}})")).discoveryTimeout);
     EXPECT_EQ(10000ms,
               HostConfig::From(Json::parse(R"({"host": {"discovery": {"timeoutMs": 1e9}}})")).discoveryTimeout);
+}
+
+TEST(HostConfig, AListKeepsItsOrderWithEachNameOnce)
+{
+    const struct {
+        Json names;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {Json::array(), {}},
+        {{"b", "a", "b", "c", "a", "a"}, {"b", "a", "c"}},
+        {{"lo", 7, "lo", nullptr, "eth0"}, {"lo", "eth0"}},
+        {{"x", "X", "x "}, {"x", "X", "x "}},
+    };
+    for (const auto& c : cases) {
+        const Json system = {{"host", {{"discovery", {{"interfaces", c.names}}}}}};
+        EXPECT_EQ(c.kept, HostConfig::From(system).discoveryInterfaces) << c.names;
+    }
+}
+
+// "up" is the interfaces that are up with an IPv4 address when the rescan runs, lo
+// included; a list is the interfaces it names that exist, in its order.
+TEST(HostConfig, DiscoveryGoesThroughEveryInterfaceUpWithIpv4OrThroughTheListsOwn)
+{
+    const std::vector<HostInterface> machine{
+        Interface("lo", IFF_UP | IFF_LOOPBACK, true),  Interface("eth0", IFF_UP | IFF_BROADCAST, true),
+        Interface("eth1", IFF_BROADCAST, true),        Interface("eth2", IFF_UP | IFF_BROADCAST, false),
+        Interface("veth9", IFF_UP | IFF_BROADCAST, true),
+    };
+    const struct {
+        Json interfaces;
+        std::vector<std::string> through;
+    } cases[] = {
+        {"up", {"lo", "eth0", "veth9"}},
+        {{"veth9", "eth1", "gone", "lo"}, {"veth9", "eth1", "lo"}},
+        {Json::array(), {}},
+    };
+    for (const auto& c : cases) {
+        const Json system = {{"host", {{"discovery", {{"interfaces", c.interfaces}}}}}};
+        std::vector<std::string> names;
+        for (const HostInterface& host : HostConfig::From(system).DiscoveryThrough(machine))
+            names.push_back(host.name);
+        EXPECT_EQ(c.through, names) << c.interfaces;
+    }
 }
 
 // ---- The transport-layer library in host mode ---------------------------------------------
