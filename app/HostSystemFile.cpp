@@ -69,6 +69,20 @@ std::string HostSystemFile::Path()
     return SimulatedSystemPath::Get();
 }
 
+bool HostSystemFile::HostAdapters(const std::string& path)
+{
+    SystemFile file(path);
+    std::string text;
+    std::string problem;
+    if (!file.open(false) || !file.read(text))
+        return false;
+    const auto document = SystemDocument::Parse(text, problem);
+    if (!document)
+        return false;
+    const auto host = document->find("host");
+    return host != document->end() && host->is_object() && host->value("adapters", Json(false)) == Json(true);
+}
+
 HostSystemFile::Result HostSystemFile::Take(const std::string& path, const std::vector<std::string>& upNow)
 {
     const std::string cannot = "Cannot switch the simulated system file '" + path + "' to host mode: it ";

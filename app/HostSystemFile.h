@@ -26,6 +26,10 @@ public:
     // The file the stand-in libraries use (product/SimulatedSystemPath.h).
     static std::string Path();
 
+    // Whether the file takes the adapters and the driver from this machine ("host":
+    // {"adapters": true}); false for a simulated system, or a file that cannot be read.
+    static bool HostAdapters(const std::string& path);
+
     // Switches the file to host mode as above; `upNow` are the interfaces that are up with
     // an IPv4 address, in interface-index order, as an earlier run wrote them. A file the
     // libraries would refuse, or that cannot be written, is left untouched.

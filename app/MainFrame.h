@@ -78,6 +78,8 @@ private:
     AdapterListCtrl::Owner AdapterListOwner();
     void ResolveTransportLayer();
     void AppendOpeningLines();
+    // The demo system (any file without host adapters) says that it is one.
+    void AppendSimulationNotice();
     void AppendClosingLines(const wxString& processedLine);
     void ActOnCommandWords(const CommandWords& commandWords);
     void StopTimers();
