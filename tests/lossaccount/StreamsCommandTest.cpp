@@ -38,7 +38,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Run(const std::vector<std::string>& arguments, const FilterSource& filter)
+Outcome RunStreams(const std::vector<std::string>& arguments, const FilterSource& filter)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -63,7 +63,7 @@ TEST(StreamsCommand, WrongArgumentsAreRefusedWithStatusTwo)
         {{"--streams", "no-such-if0"}, "kestrine-check: no network interface named 'no-such-if0'\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run(c.arguments, NotInstalled);
+        const Outcome outcome = RunStreams(c.arguments, NotInstalled);
         EXPECT_EQ(outcome.status, 2) << c.message;
         EXPECT_EQ(outcome.err.rfind(c.message, 0), 0u) << outcome.err;
         EXPECT_EQ(outcome.out, "");
@@ -72,7 +72,7 @@ TEST(StreamsCommand, WrongArgumentsAreRefusedWithStatusTwo)
 
 TEST(StreamsCommand, JsonHoldsNumbersAndALosingStreamExitsWithOne)
 {
-    const Outcome outcome = Run({"--streams", "--json", "lo"}, LosingOnLoopback);
+    const Outcome outcome = RunStreams({"--streams", "--json", "lo"}, LosingOnLoopback);
     EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     const auto report = nlohmann::json::parse(outcome.out);
     ASSERT_EQ(report["streams"].size(), 1u) << report.dump(2);
@@ -97,7 +97,7 @@ TEST(StreamsCommand, JsonHoldsNumbersAndALosingStreamExitsWithOne)
 
 TEST(StreamsCommand, WithoutTheFilterTheAdapterShowsWithANote)
 {
-    const Outcome outcome = Run({"--streams", "lo"}, NotInstalled);
+    const Outcome outcome = RunStreams({"--streams", "lo"}, NotInstalled);
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("INTERFACE  FILTER  DROPS"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("per-stream loss needs the capture filter on lo (kestrine-filter enable lo): the "
@@ -125,7 +125,7 @@ TEST(StreamsCommand, WatchPrintsWholeLinesAndEndsWithZeroOnSigint)
         size_t intervals = 0;
         for (std::string line; std::getline(lines, line);) {
             if (json) {
-                EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+                EXPECT_TRUE(nlohmann::json::accept(line)) << line;
                 intervals += line.find(interval) != std::string::npos;
             } else if (std::regex_search(line, std::regex("^[0-9]{2}:[0-9]{2}:[0-9]{2}  "))) {
                 EXPECT_TRUE(std::regex_match(line, std::regex("[0-9:]{8}  lo: adapter drops [0-9]+"))) << line;
