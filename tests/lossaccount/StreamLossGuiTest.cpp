@@ -82,11 +82,12 @@ TEST(StreamLossWindow, EachRefreshWritesARedLinePerLosingStreamAndMarksItsAdapte
     EXPECT_NE(log.find("Fix: "), std::string::npos) << log;
     EXPECT_EQ(*wxRED, harness.ColourOf(line));
     EXPECT_EQ(harness.Cell(row, 2), serial + " (losing packets)");
-    EXPECT_NE(harness.list().OnGetItemAttr(row), nullptr) << "the row is shown as a warning";
+    EXPECT_EQ(*wxRED, harness.list().GetItemTextColour(row)) << "the row is shown as a warning";
 
     // Nothing lost since: no new line, and the adapter is no longer marked.
     filter.Stream(1000, 0);
     harness.Command(ID_UPDATE_DEVICE_LIST);
     EXPECT_EQ(Count(harness.LogText(), "Stream from camera"), 1u) << harness.LogText();
     EXPECT_EQ(harness.Cell(RowOf(harness, "lo"), 2), serial);
+    EXPECT_NE(*wxRED, harness.list().GetItemTextColour(RowOf(harness, "lo")));
 }

@@ -1,0 +1,186 @@
+// stream_account_bench: what the loss account of kestrine-check --streams costs beyond
+// reading the counters it is made of, at 64 camera streams on 8 adapters. Both sides run in
+// this process, in a network namespace of its own (as root) with 8 veth pairs and a UDP
+// socket bound to each stream's port; the filter's counters are made up (64 streams), since
+// they come from the filter's maps through an injected source either way.
+//
+//   report:  kestrine-check --streams IF... as the command runs it (read, account, table)
+//   alone:   the same reads without the account: each adapter's three sysfs statistics and
+//            its driver statistics (the ethtool names and values), /proc/net/udp, udp6,
+//            packet and snmp, rmem_max, and the filter's counters
+//
+// Prints one line on standard output: the median of the rounds' ratios, report / alone.
+#include "bench/Measure.h"
+#include "cli/StreamsCommand.h"
+#include "netcheck/EthtoolReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/ethtool.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAdapters = 8;
+constexpr int kStreamsPerAdapter = 8;
+constexpr int kRounds = 31;
+constexpr int kRepeats = 20;  // operations per timing, for a figure well above the clock's grain
+constexpr uint16_t kFirstPort = 50000;
+
+const char* const kLine = "stream account, kestrine-check --streams / reading the same counters alone";
+
+std::string Adapter(int index)
+{
+    return "kbs" + std::to_string(index);
+}
+
+// A namespace of its own with the veth pairs up; empty when ready, else why not.
+std::string MakeNetwork()
+{
+    if (::geteuid() != 0)
+        return "needs root for veth pairs in a network namespace of its own";
+    if (::unshare(CLONE_NEWNET) != 0)
+        return "cannot make a network namespace";
+    std::string commands = "ip link set lo up";
+    for (int i = 0; i < kAdapters; ++i)
+        commands += " && ip link add " + Adapter(i) + " type veth peer name kbp" + std::to_string(i) +
+                    " && ip link set " + Adapter(i) + " up && ip link set kbp" + std::to_string(i) + " up";
+    return std::system(commands.c_str()) == 0 ? "" : "cannot make veth pairs (ip, iproute2)";
+}
+
+std::vector<int> BindStreamPorts()
+{
+    std::vector<int> sockets;
+    for (int i = 0; i < kAdapters * kStreamsPerAdapter; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(kFirstPort + i));
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        sockets.push_back(fd);
+    }
+    return sockets;
+}
+
+FilterSnapshot MadeUpCounters()
+{
+    FilterSnapshot snapshot{true, {}};
+    for (int a = 0; a < kAdapters; ++a) {
+        AdapterFilter adapter{Adapter(a), true, static_cast<uint32_t>(100 + a), {}};
+        for (int s = 0; s < kStreamsPerAdapter; ++s) {
+            StreamCounters stream;
+            stream.camera = 0xC6336400u + static_cast<uint32_t>(a * kStreamsPerAdapter + s + 1);  // 198.51.100.x
+            stream.port = static_cast<uint16_t>(kFirstPort + a * kStreamsPerAdapter + s);
+            stream.packets = 1'000'000;
+            stream.blocksEnded = 1000;
+            adapter.streams.push_back(stream);
+        }
+        snapshot.adapters.push_back(adapter);
+    }
+    return snapshot;
+}
+
+size_t ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str().size();
+}
+
+// The driver's statistics as the account reads them: count, names, values.
+size_t ReadDriverStatistics(const EthtoolReader& ethtool, const std::string& name)
+{
+    struct {
+        ethtool_sset_info info;
+        uint32_t count;
+    } info{};
+    info.info.cmd = ETHTOOL_GSSET_INFO;
+    info.info.sset_mask = 1ULL << ETH_SS_STATS;
+    if (ethtool.Ask(name, &info) != 0 || info.count == 0)
+        return 0;
+    std::vector<char> names(sizeof(ethtool_gstrings) + info.count * ETH_GSTRING_LEN);
+    auto* strings = reinterpret_cast<ethtool_gstrings*>(names.data());
+    strings->cmd = ETHTOOL_GSTRINGS;
+    strings->string_set = ETH_SS_STATS;
+    strings->len = info.count;
+    std::vector<uint64_t> values(sizeof(ethtool_stats) / sizeof(uint64_t) + 1 + info.count);
+    auto* stats = reinterpret_cast<ethtool_stats*>(values.data());
+    stats->cmd = ETHTOOL_GSTATS;
+    stats->n_stats = info.count;
+    ethtool.Ask(name, strings);
+    ethtool.Ask(name, stats);
+    return info.count;
+}
+
+size_t ReadAlone(const std::vector<std::string>& names, const FilterSource& filter)
+{
+    size_t bytes = 0;
+    const EthtoolReader ethtool;
+    for (const std::string& name : names) {
+        for (const char* counter : {"rx_dropped", "rx_missed_errors", "rx_fifo_errors"})
+            bytes += ReadFile("/sys/class/net/" + name + "/statistics/" + counter);
+        bytes += ReadDriverStatistics(ethtool, name);
+    }
+    for (const char* path : {"/proc/net/udp", "/proc/net/udp6", "/proc/net/packet", "/proc/net/snmp",
+                             "/proc/sys/net/core/rmem_max"})
+        bytes += ReadFile(path);
+    std::string problem;
+    return bytes + (filter(problem) ? 1 : 0);
+}
+
+}  // namespace
+
+int main()
+{
+    if (const std::string problem = MakeNetwork(); !problem.empty()) {
+        std::printf("%s: not measured (%s)\n", kLine, problem.c_str());
+        return 0;
+    }
+    const std::vector<int> sockets = BindStreamPorts();
+    const FilterSnapshot counters = MadeUpCounters();
+    const FilterSource filter = [&counters](std::string&) -> std::optional<FilterSnapshot> { return counters; };
+    std::vector<std::string> arguments{"--streams"};
+    std::vector<std::string> names;
+    for (int i = 0; i < kAdapters; ++i)
+        names.push_back(Adapter(i));
+    arguments.insert(arguments.end(), names.begin(), names.end());
+
+    size_t shown = 0;
+    const Measure::Medians m = Measure::Interleaved(
+        kRounds,
+        [&] {
+            return Measure::Seconds([&] {
+                for (int i = 0; i < kRepeats; ++i) {
+                    std::ostringstream out;
+                    std::ostringstream err;
+                    StreamsCommand::Run(arguments, out, err, filter);
+                    shown = out.str().size();
+                }
+            });
+        },
+        [&] {
+            return Measure::Seconds([&] {
+                for (int i = 0; i < kRepeats; ++i)
+                    ReadAlone(names, filter);
+            });
+        });
+    std::fprintf(stderr, "stream account bench: a report of %zu bytes\n", shown);
+    std::printf("%s: %.2f (medians %.0f us / %.0f us a report, %d streams on %d veth adapters in a namespace of its "
+                "own, made-up filter counters, %d rounds; target <= 1.5)\n",
+                kLine, m.ratio, m.first / kRepeats * 1e6, m.second / kRepeats * 1e6, kAdapters * kStreamsPerAdapter,
+                kAdapters, kRounds);
+    for (int fd : sockets)
+        ::close(fd);
+    return 0;
+}
