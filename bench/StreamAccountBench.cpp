@@ -12,18 +12,16 @@
 // Prints one line on standard output: the median of the rounds' ratios, report / alone.
 #include "bench/Measure.h"
 #include "cli/StreamsCommand.h"
-#include "netcheck/EthtoolReader.h"
+#include "lossaccount/AdapterDropReader.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <linux/ethtool.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
@@ -90,47 +88,27 @@ FilterSnapshot MadeUpCounters()
     return snapshot;
 }
 
+// The file's bytes, read with plain system calls: the least any reader does.
 size_t ReadFile(const std::string& path)
 {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str().size();
-}
-
-// The driver's statistics as the account reads them: count, names, values.
-size_t ReadDriverStatistics(const EthtoolReader& ethtool, const std::string& name)
-{
-    struct {
-        ethtool_sset_info info;
-        uint32_t count;
-    } info{};
-    info.info.cmd = ETHTOOL_GSSET_INFO;
-    info.info.sset_mask = 1ULL << ETH_SS_STATS;
-    if (ethtool.Ask(name, &info) != 0 || info.count == 0)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    std::vector<char> names(sizeof(ethtool_gstrings) + info.count * ETH_GSTRING_LEN);
-    auto* strings = reinterpret_cast<ethtool_gstrings*>(names.data());
-    strings->cmd = ETHTOOL_GSTRINGS;
-    strings->string_set = ETH_SS_STATS;
-    strings->len = info.count;
-    std::vector<uint64_t> values(sizeof(ethtool_stats) / sizeof(uint64_t) + 1 + info.count);
-    auto* stats = reinterpret_cast<ethtool_stats*>(values.data());
-    stats->cmd = ETHTOOL_GSTATS;
-    stats->n_stats = info.count;
-    ethtool.Ask(name, strings);
-    ethtool.Ask(name, stats);
-    return info.count;
+    std::string text;
+    char buffer[16384];
+    for (ssize_t size; (size = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(size));
+    ::close(fd);
+    return text.size();
 }
 
 size_t ReadAlone(const std::vector<std::string>& names, const FilterSource& filter)
 {
     size_t bytes = 0;
-    const EthtoolReader ethtool;
     for (const std::string& name : names) {
         for (const char* counter : {"rx_dropped", "rx_missed_errors", "rx_fifo_errors"})
             bytes += ReadFile("/sys/class/net/" + name + "/statistics/" + counter);
-        bytes += ReadDriverStatistics(ethtool, name);
+        bytes += AdapterDropReader::DriverStatistics(name).size();
     }
     for (const char* path : {"/proc/net/udp", "/proc/net/udp6", "/proc/net/packet", "/proc/net/snmp",
                              "/proc/sys/net/core/rmem_max"})

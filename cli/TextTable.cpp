@@ -12,16 +12,20 @@ std::string Aligned(const std::vector<std::vector<std::string>>& rows)
         for (size_t column = 0; column < row.size(); ++column)
             widths[column] = std::max(widths[column], row[column].size());
     }
+    size_t lineWidth = 1;
+    for (size_t width : widths)
+        lineWidth += width + 2;
     std::string text;
+    text.reserve(rows.size() * lineWidth);
     for (const auto& row : rows) {
-        std::string line;
+        const size_t start = text.size();
         for (size_t column = 0; column < row.size(); ++column) {
-            line += row[column];
+            text += row[column];
             if (column + 1 < row.size())
-                line += std::string(widths[column] - row[column].size() + 2, ' ');
+                text.append(widths[column] - row[column].size() + 2, ' ');
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n";
+        text.erase(std::max(start, text.find_last_not_of(' ') + 1));
+        text += '\n';
     }
     return text;
 }

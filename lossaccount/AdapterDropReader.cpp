@@ -4,7 +4,6 @@
 #include "netcheck/SysctlReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -17,7 +16,8 @@ constexpr uint32_t kMostCounters = 1 << 16;
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (char& c : text)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     return text;
 }
 
@@ -45,7 +45,21 @@ uint32_t StatisticsCount(const EthtoolReader& ethtool, const std::string& interf
     return std::min(info->data[0], kMostCounters);
 }
 
-std::vector<std::pair<std::string, uint64_t>> DriverDrops(const std::string& interface)
+uint64_t Statistic(const std::string& interface, const char* name, std::string& problem)
+{
+    const Reading<long> reading = SysctlReader::Integer("/sys/class/net/" + interface + "/statistics/" + name);
+    if (reading.value && *reading.value >= 0)
+        return static_cast<uint64_t>(*reading.value);
+    if (problem.empty())
+        problem = std::string(name) + " " + (reading.value ? "is negative" : reading.missing);
+    return 0;
+}
+
+}  // namespace
+
+namespace AdapterDropReader {
+
+std::vector<std::pair<std::string, uint64_t>> DriverStatistics(const std::string& interface)
 {
     const EthtoolReader ethtool;
     const uint32_t count = StatisticsCount(ethtool, interface);
@@ -60,30 +74,14 @@ std::vector<std::pair<std::string, uint64_t>> DriverDrops(const std::string& int
     values->n_stats = count;
     if (ethtool.Ask(interface, names.get()) != 0 || ethtool.Ask(interface, values.get()) != 0)
         return {};
-    std::vector<std::pair<std::string, uint64_t>> drops;
+    std::vector<std::pair<std::string, uint64_t>> statistics;
     // The kernel may have shrunk the counts if the driver's set changed between the calls.
     for (uint32_t i = 0; i < std::min({count, names->len, values->n_stats}); ++i) {
         const char* name = reinterpret_cast<const char*>(names->data) + size_t{i} * ETH_GSTRING_LEN;
-        const std::string text(name, strnlen(name, ETH_GSTRING_LEN));
-        if (AdapterDropReader::IsReceiveDropCounter(text))
-            drops.emplace_back(text, values->data[i]);
+        statistics.emplace_back(std::string(name, strnlen(name, ETH_GSTRING_LEN)), values->data[i]);
     }
-    return drops;
+    return statistics;
 }
-
-uint64_t Statistic(const std::string& interface, const char* name, std::string& problem)
-{
-    const Reading<long> reading = SysctlReader::Integer("/sys/class/net/" + interface + "/statistics/" + name);
-    if (reading.value && *reading.value >= 0)
-        return static_cast<uint64_t>(*reading.value);
-    if (problem.empty())
-        problem = std::string(name) + " " + (reading.value ? "is negative" : reading.missing);
-    return 0;
-}
-
-}  // namespace
-
-namespace AdapterDropReader {
 
 bool IsReceiveDropCounter(const std::string& name)
 {
@@ -100,7 +98,10 @@ AdapterDrops Of(const std::string& interface)
     drops.rxDropped = Statistic(interface, "rx_dropped", drops.problem);
     drops.rxMissedErrors = Statistic(interface, "rx_missed_errors", drops.problem);
     drops.rxFifoErrors = Statistic(interface, "rx_fifo_errors", drops.problem);
-    drops.driver = DriverDrops(interface);
+    for (auto& statistic : DriverStatistics(interface)) {
+        if (IsReceiveDropCounter(statistic.first))
+            drops.driver.push_back(std::move(statistic));
+    }
     return drops;
 }
 

@@ -12,6 +12,10 @@ namespace AdapterDropReader {
 
 AdapterDrops Of(const std::string& interface);
 
+// Every statistic of the interface's driver (ethtool -S), by name in the driver's order;
+// none when it has none or they cannot be read.
+std::vector<std::pair<std::string, uint64_t>> DriverStatistics(const std::string& interface);
+
 // Whether a driver's counter name tells of received packets dropped or missed: it names a
 // drop, a miss, a FIFO overrun, a lack of buffers or a discard, and not transmission.
 bool IsReceiveDropCounter(const std::string& name);

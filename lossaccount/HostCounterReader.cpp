@@ -5,18 +5,23 @@
 #include "lossaccount/SocketOwners.h"
 #include "netcheck/SysctlReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // The whole of a /proc file; empty when it cannot be read (udp6 without IPv6).
 std::string Whole(const char* path)
 {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[16384];
+    for (ssize_t size; (size = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(size));
+    ::close(fd);
+    return text;
 }
 
 }  // namespace

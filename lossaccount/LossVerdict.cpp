@@ -2,6 +2,8 @@
 
 #include "netcheck/Verdicts.h"
 
+#include <cstdio>
+
 namespace {
 
 std::string Joined(const std::vector<std::string>& parts, const char* separator)
@@ -91,15 +93,20 @@ const char* PlaceName(LossPlace place)
 
 std::string Ipv4Text(uint32_t address)
 {
-    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xff) + "." +
-           std::to_string((address >> 8) & 0xff) + "." + std::to_string(address & 0xff);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xff, (address >> 8) & 0xff,
+                  address & 0xff);
+    return text;
 }
 
 std::string StreamName(const StreamLoss& stream)
 {
     if (!stream.camera)
         return "port " + std::to_string(stream.port);
-    return "camera " + Ipv4Text(*stream.camera) + " to " + stream.interface + " port " + std::to_string(stream.port);
+    std::string name = "camera ";
+    name.reserve(48 + stream.interface.size());
+    name.append(Ipv4Text(*stream.camera)).append(" to ").append(stream.interface).append(" port ");
+    return name.append(std::to_string(stream.port));
 }
 
 std::string Sentence(const StreamLoss& stream)

@@ -1,7 +1,8 @@
 #include "lossaccount/ProcNetParser.h"
 
+#include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -12,17 +13,30 @@ constexpr size_t kUdpLocal = 1;
 constexpr size_t kUdpInode = 9;
 constexpr size_t kUdpDrops = 12;
 
-std::vector<std::string> Fields(const std::string& line)
+bool IsBlank(char c)
 {
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    for (std::string field; in >> field;)
-        fields.push_back(field);
-    return fields;
+    return c == ' ' || c == '\t';
+}
+
+// The blank-separated fields of a line, as views into the text: a table of thousands of
+// sockets is read every second by a --watch.
+void Fields(std::string_view line, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+        const size_t start = at;
+        while (at < line.size() && !IsBlank(line[at]))
+            ++at;
+        if (at > start)
+            fields.push_back(line.substr(start, at - start));
+    }
 }
 
 template <typename T>
-std::optional<T> Number(const std::string& text, int base = 10)
+std::optional<T> Number(std::string_view text, int base = 10)
 {
     T value = 0;
     const char* end = text.data() + text.size();
@@ -33,11 +47,15 @@ std::optional<T> Number(const std::string& text, int base = 10)
 }
 
 template <typename Each>
-void ForEachLine(const std::string& text, Each each)
+void ForEachLine(std::string_view text, Each each)
 {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        each(Fields(line));
+    std::vector<std::string_view> fields;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        Fields(text.substr(0, end), fields);
+        each(fields);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
 }
 
 }  // namespace
@@ -47,12 +65,12 @@ namespace ProcNetParser {
 std::vector<UdpSocket> Udp(const std::string& text)
 {
     std::vector<UdpSocket> sockets;
-    ForEachLine(text, [&](const std::vector<std::string>& fields) {
+    ForEachLine(text, [&](const std::vector<std::string_view>& fields) {
         if (fields.size() != kUdpFields || fields[0].empty() || fields[0].back() != ':')
             return;
-        const std::string& local = fields[kUdpLocal];
+        const std::string_view local = fields[kUdpLocal];
         const size_t colon = local.find(':');
-        if (colon == std::string::npos)
+        if (colon == std::string_view::npos)
             return;
         const auto port = Number<uint16_t>(local.substr(colon + 1), 16);
         const auto inode = Number<uint64_t>(fields[kUdpInode]);
@@ -66,7 +84,7 @@ std::vector<UdpSocket> Udp(const std::string& text)
 std::set<uint64_t> PacketInodes(const std::string& text)
 {
     std::set<uint64_t> inodes;
-    ForEachLine(text, [&](const std::vector<std::string>& fields) {
+    ForEachLine(text, [&](const std::vector<std::string_view>& fields) {
         if (fields.empty())
             return;
         if (const auto inode = Number<uint64_t>(fields.back()))
@@ -77,9 +95,9 @@ std::set<uint64_t> PacketInodes(const std::string& text)
 
 std::optional<uint64_t> UdpRcvbufErrors(const std::string& text)
 {
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     std::optional<uint64_t> found;
-    ForEachLine(text, [&](const std::vector<std::string>& fields) {
+    ForEachLine(text, [&](const std::vector<std::string_view>& fields) {
         if (fields.empty() || fields[0] != "Udp:")
             return;
         if (names.empty()) {
