@@ -1,0 +1,81 @@
+#include "xdpfilter/FilterHelper.h"
+
+#include "xdpfilter/ChildProcess.h"
+#include "xdpfilter/FilterControl.h"
+#include "xdpfilter/FilterPaths.h"
+
+#include <unistd.h>
+
+namespace {
+
+// pkexec's own exit statuses: the authorisation was refused or dismissed (126), or it
+// failed or the helper could not be run (127). The helper itself exits with 0, 1 or 2.
+constexpr int kNotAuthorised = 126;
+constexpr int kCannotRun = 127;
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+bool AsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+}  // namespace
+
+FilterHelper::FilterHelper()
+    : FilterHelper(FilterPaths::ProgramFolder() + "/" + FilterNames::kHelperProgram, "/usr/bin/pkexec")
+{
+}
+
+FilterHelper::FilterHelper(std::string helperPath, std::string pkexecPath)
+    : helperPath_(std::move(helperPath)), pkexecPath_(std::move(pkexecPath))
+{
+}
+
+FilterResult FilterHelper::Install(const std::string& folder)
+{
+    if (AsRoot())
+        return FilterControl().Install(folder);
+    return Run(folder.empty() ? std::vector<std::string>{"install"} : std::vector<std::string>{"install", folder});
+}
+
+FilterResult FilterHelper::Remove()
+{
+    return AsRoot() ? FilterControl().Remove() : Run({"remove"});
+}
+
+FilterResult FilterHelper::Enable(const std::string& interfaceName)
+{
+    return AsRoot() ? FilterControl().Enable(interfaceName) : Run({"enable", interfaceName});
+}
+
+FilterResult FilterHelper::Disable(const std::string& interfaceName)
+{
+    return AsRoot() ? FilterControl().Disable(interfaceName) : Run({"disable", interfaceName});
+}
+
+FilterResult FilterHelper::Run(const std::vector<std::string>& arguments)
+{
+    if (::access(pkexecPath_.c_str(), X_OK) != 0)
+        return FilterResult::Failed("changing the capture filter needs an administrator's authorisation, and " +
+                                    pkexecPath_ + " is not installed (Debian package pkexec)");
+    std::vector<std::string> argv{pkexecPath_, helperPath_};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const ChildProcess run = ChildProcess::Run(argv);
+    if (run.exitCode == 0)
+        return FilterResult::Done(Trimmed(run.output));
+    if (run.exitCode == kNotAuthorised)
+        return FilterResult::Failed("the authorisation was refused or cancelled; nothing was changed");
+    if (run.exitCode == kCannotRun)
+        return FilterResult::Failed("the authorisation failed or " + helperPath_ +
+                                    " could not be run; nothing was changed" +
+                                    (run.error.empty() ? "" : " (" + Trimmed(run.error) + ")"));
+    const std::string reason = Trimmed(run.error);
+    return FilterResult::Failed(reason.empty() ? helperPath_ + " failed with status " + std::to_string(run.exitCode)
+                                               : reason);
+}
