@@ -74,7 +74,7 @@ FilterSnapshot MadeUpCounters()
 {
     FilterSnapshot snapshot{true, {}};
     for (int a = 0; a < kAdapters; ++a) {
-        AdapterFilter adapter{Adapter(a), true, static_cast<uint32_t>(100 + a), {}};
+        AdapterFilter adapter{Adapter(a), true, static_cast<uint32_t>(100 + a), "kestrine_xdp", {}};
         for (int s = 0; s < kStreamsPerAdapter; ++s) {
             StreamCounters stream;
             stream.camera = 0xC6336400u + static_cast<uint32_t>(a * kStreamsPerAdapter + s + 1);  // 198.51.100.x

@@ -1,6 +1,5 @@
 #include "cli/PrometheusCommand.h"
 
-#include "cli/AtomicFile.h"
 #include "cli/CheckCommand.h"
 #include "cli/Exposition.h"
 #include "lossaccount/HostCounterReader.h"
@@ -10,6 +9,7 @@
 #include "netcheck/NetworkChecks.h"
 #include "netcheck/SettingsReader.h"
 #include "product/ProductInfo.h"
+#include "xdpfilter/AtomicFile.h"
 
 #include <algorithm>
 #include <ostream>
@@ -99,17 +99,19 @@ int PrometheusCommand::Run(const std::vector<std::string>& arguments, std::ostre
     std::string file;
     std::vector<std::string> names;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--prometheus" && file.empty() && i + 1 < arguments.size())
-            file = arguments[++i];
-        else if (arguments[i] == "-h" || arguments[i] == "--help")
+        const std::string& argument = arguments[i];
+        if (argument == "-h" || argument == "--help")
             return out << kUsage, CheckCommand::kAllGood;
-        else if (arguments[i].empty() || arguments[i][0] == '-')
-            return err << "kestrine-check: unexpected '" << arguments[i] << "'\n" << kUsage, CheckCommand::kCouldNotRun;
-        else
-            names.push_back(arguments[i]);
+        if (argument == "--prometheus" && file.empty()) {
+            file = i + 1 < arguments.size() ? arguments[++i] : "";
+            if (file.empty() || file[0] == '-')
+                return err << "kestrine-check: --prometheus needs a FILE\n" << kUsage, CheckCommand::kCouldNotRun;
+        } else if (argument.empty() || argument[0] == '-') {
+            return err << "kestrine-check: unexpected '" << argument << "'\n" << kUsage, CheckCommand::kCouldNotRun;
+        } else {
+            names.push_back(argument);
+        }
     }
-    if (file.empty())
-        return err << "kestrine-check: --prometheus needs a FILE\n" << kUsage, CheckCommand::kCouldNotRun;
     if (names.empty())
         names = InterfaceList::UpExceptLoopback();
     std::vector<Interface> interfaces;
@@ -121,7 +123,8 @@ int PrometheusCommand::Run(const std::vector<std::string>& arguments, std::ostre
         return CheckCommand::kCouldNotRun;
     }
     const LossAccount account = StreamAccount::Of({}, HostCounterReader(filter).Read(names), nullptr);
-    if (const std::string problem = AtomicFile::Replace(file, Metrics(interfaces, account)); !problem.empty()) {
+    // Readable by the exporter, which runs under a user of its own.
+    if (std::string problem; !AtomicFile::Write(file, Metrics(interfaces, account), 0644, problem)) {
         err << "kestrine-check: " << problem << "\n";
         return CheckCommand::kCouldNotRun;
     }

@@ -1,15 +1,14 @@
 #include "lossaccount/MachineFilter.h"
 
+#include "xdpfilter/FilterState.h"
+
 namespace MachineFilter {
 
 FilterSource Source()
 {
-    // This build has no reader of the filter's maps or its published counters yet: every
-    // adapter is shown as one without the filter, with this reason.
-    return [](std::string& problem) -> std::optional<FilterSnapshot> {
-        problem = "this build of Kestrine cannot read the capture filter's counters";
-        return std::nullopt;
-    };
+    // From the kernel's maps as root, else from the counters the filter's service publishes;
+    // what could not be read is named in `problem` beside what could.
+    return [](std::string& problem) -> std::optional<FilterSnapshot> { return FilterState::Read(problem); };
 }
 
 }  // namespace MachineFilter

@@ -3,10 +3,10 @@
 // that a reader never sees half of it.
 #include "tests/lossaccount/ChildProgram.h"
 
-#include "cli/AtomicFile.h"
 #include "cli/Exposition.h"
 #include "cli/PrometheusCommand.h"
 #include "lossaccount/StreamAccount.h"
+#include "xdpfilter/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,16 @@ std::vector<PrometheusCommand::Interface> MadeUpChecks()
     none.id = "rss-queues";
     none.status = Check::Status::NotApplicable;
     return {{"eth1", {pass, warn, fail, none}}};
+}
+
+// The file written as kestrine-check --prometheus writes it.
+bool Replace(const std::string& path, const std::string& text, std::string* problem = nullptr)
+{
+    std::string why;
+    const bool written = AtomicFile::Write(path, text, 0644, why);
+    if (problem)
+        *problem = why;
+    return written;
 }
 
 std::string TempFolder(const std::string& name)
@@ -123,8 +133,7 @@ TEST(Exposition, PromtoolAcceptsTheFile)
     if (promtool.empty())
         GTEST_SKIP() << "promtool is not installed (Debian package prometheus)";
     const std::string folder = TempFolder("promtool");
-    ASSERT_EQ(AtomicFile::Replace(folder + "/kestrine.prom", PrometheusCommand::Metrics(MadeUpChecks(), MadeUpAccount())),
-              "");
+    ASSERT_TRUE(Replace(folder + "/kestrine.prom", PrometheusCommand::Metrics(MadeUpChecks(), MadeUpAccount())));
     const auto result = ChildProgram::Run({"sh", "-c", promtool + " check metrics < " + folder + "/kestrine.prom"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
@@ -150,7 +159,7 @@ TEST(Exposition, NodeExportersTextfileCollectorServesTheCommandsFileAndTheMadeUp
               std::string::npos)
         << metrics;
 
-    ASSERT_EQ(AtomicFile::Replace(file, PrometheusCommand::Metrics(MadeUpChecks(), MadeUpAccount())), "");
+    ASSERT_TRUE(Replace(file, PrometheusCommand::Metrics(MadeUpChecks(), MadeUpAccount())));
     metrics = ChildProgram::HttpGet(port, "/metrics");
     EXPECT_NE(metrics.find("node_textfile_scrape_error 0\n"), std::string::npos) << metrics;
     EXPECT_NE(metrics.find("kestrine_stream_packets_missing_total{camera=\"192.0.2.7\",interface=\"eth1\",port=\"50000\"} "
@@ -161,18 +170,18 @@ TEST(Exposition, NodeExportersTextfileCollectorServesTheCommandsFileAndTheMadeUp
         << metrics;
 }
 
-TEST(AtomicFile, AReaderSeesTheOldFileOrTheNewNeverPartOfEither)
+TEST(PrometheusFile, AReaderSeesTheOldFileOrTheNewNeverPartOfEither)
 {
     const std::string folder = TempFolder("atomic");
     const std::string path = folder + "/kestrine.prom";
     const std::string small(4096, 'a');
     const std::string large(256 * 1024, 'b');
-    ASSERT_EQ(AtomicFile::Replace(path, small), "");
+    ASSERT_TRUE(Replace(path, small));
     std::atomic<bool> done{false};
     std::string problem;
     std::thread writer([&] {
         for (int round = 0; round < 300 && problem.empty(); ++round)
-            problem = AtomicFile::Replace(path, round % 2 ? small : large);
+            Replace(path, round % 2 ? small : large, &problem);
         done = true;
     });
     size_t reads = 0;
@@ -193,11 +202,17 @@ TEST(AtomicFile, AReaderSeesTheOldFileOrTheNewNeverPartOfEither)
               std::filesystem::perms(0644));
 }
 
-TEST(AtomicFile, AFolderThatCannotTakeTheFileLeavesNothingAndSaysWhy)
+TEST(PrometheusFile, AFileThatCannotBeWrittenIsReportedWithStatusTwoAndTheOldFileStays)
 {
-    const std::string missing = TempFolder("atomic-missing") + "/not-here/kestrine.prom";
-    const std::string problem = AtomicFile::Replace(missing, "x 1\n");
-    EXPECT_NE(problem.find("cannot create a temporary file beside " + missing + ": No such file or directory"),
-              std::string::npos)
-        << problem;
+    const std::string folder = TempFolder("prometheus-refused");
+    const std::string blocker = folder + "/not-a-folder";
+    std::ofstream(blocker) << "a file where a folder should be\n";
+    const auto refused = ChildProgram::Run({ChildProgram::CheckProgram(), "--prometheus", blocker + "/kestrine.prom", "lo"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("kestrine-check: "), std::string::npos) << refused.output;
+    EXPECT_EQ(ReadFile(blocker), "a file where a folder should be\n");
+
+    const auto missing = ChildProgram::Run({ChildProgram::CheckProgram(), "--prometheus"});
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("--prometheus needs a FILE"), std::string::npos) << missing.output;
 }

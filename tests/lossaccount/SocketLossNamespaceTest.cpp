@@ -49,7 +49,7 @@ FilterSource CountedOnLoopback()
         stream.camera = INADDR_LOOPBACK;
         stream.port = kPort;
         stream.packets = kDatagrams;
-        return FilterSnapshot{true, {AdapterFilter{"lo", true, 1, {stream}}}};
+        return FilterSnapshot{true, {AdapterFilter{"lo", true, 1, "kestrine_xdp", {stream}}}};
     };
 }
 

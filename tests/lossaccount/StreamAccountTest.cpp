@@ -37,7 +37,7 @@ struct Reading {
         stream.packets = packets;
         stream.blocksEnded = frames;
         stream.packetsMissing = missing;
-        counters.filter = FilterSnapshot{true, {AdapterFilter{"eth1", true, programId, {stream}}}};
+        counters.filter = FilterSnapshot{true, {AdapterFilter{"eth1", true, programId, "kestrine_xdp", {stream}}}};
         counters.udp.push_back({kPort, socketInode, socketDrops});
         counters.owners[socketInode] = {kReceiver, "receiver"};
         if (receiverHoldsPacketSocket) {

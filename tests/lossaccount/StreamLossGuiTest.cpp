@@ -25,7 +25,7 @@ struct MadeUpFilter {
     FilterSource Source()
     {
         return [this](std::string&) -> std::optional<FilterSnapshot> {
-            return FilterSnapshot{true, {AdapterFilter{"lo", true, 3, {losing, clean}}}};
+            return FilterSnapshot{true, {AdapterFilter{"lo", true, 3, "kestrine_xdp", {losing, clean}}}};
         };
     }
     void Stream(uint64_t packets, uint64_t missingOfLosing)

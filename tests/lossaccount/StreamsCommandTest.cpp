@@ -23,7 +23,7 @@ std::optional<FilterSnapshot> LosingOnLoopback(std::string&)
     stream.packets = 1988;
     stream.blocksEnded = 20;
     stream.packetsMissing = 12;
-    return FilterSnapshot{true, {AdapterFilter{"lo", true, 7, {stream}}}};
+    return FilterSnapshot{true, {AdapterFilter{"lo", true, 7, "kestrine_xdp", {stream}}}};
 }
 
 std::optional<FilterSnapshot> NotInstalled(std::string& problem)
