@@ -75,7 +75,11 @@ FilterResult FilterHelper::Run(const std::vector<std::string>& arguments)
         return FilterResult::Failed("the authorisation failed or " + helperPath_ +
                                     " could not be run; nothing was changed" +
                                     (run.error.empty() ? "" : " (" + Trimmed(run.error) + ")"));
-    const std::string reason = Trimmed(run.error);
+    // The helper's reason is its first line, after its name.
+    std::string reason = Trimmed(run.error.substr(0, run.error.find('\n')));
+    const std::string prefix = std::string(FilterNames::kHelperProgram) + ": ";
+    if (reason.rfind(prefix, 0) == 0)
+        reason.erase(0, prefix.size());
     return FilterResult::Failed(reason.empty() ? helperPath_ + " failed with status " + std::to_string(run.exitCode)
                                                : reason);
 }

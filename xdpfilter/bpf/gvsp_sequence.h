@@ -72,9 +72,8 @@ static __always_inline void count_packet(struct stream_state *s, const struct gv
     s->packets++;
     s->bytes += bytes;
     if (!s->tracking) {
-        /* The first packet seen of this stream: what came before it is not known. */
+        /* A stream is learned as its channel opens, so its first block starts at packet 0. */
         begin_block(s, p);
-        s->next_packet = p->packet;
         take_packet(s, p);
         return;
     }
