@@ -4,7 +4,7 @@
 // this host, count as missing what the rule dropped (but for the very last frame, whose end
 // never comes), and find nothing lost at the socket: arv-camera-test reads through a packet
 // socket, so its UDP socket's overflow is no loss.
-#include "tests/lossaccount/ChildProgram.h"
+#include "tests/lossaccount/LossTestSupport.h"
 #include "tests/xdpfilter/BackgroundProgram.h"
 #include "tests/xdpfilter/FilterNamespace.h"
 #include "tests/xdpfilter/LossyCamera.h"
@@ -47,27 +47,27 @@ TEST(AravisLoss, LossOnTheCamerasSideIsPlacedBeforeTheHostAndNoneAtTheSocket)
 {
     if (!FilterNamespace::Problem().empty())
         GTEST_SKIP() << FilterNamespace::Problem();
-    if (ChildProgram::Find("arv-camera-test-0.8").empty())
+    if (LossTest::Find("arv-camera-test-0.8").empty())
         GTEST_SKIP() << "arv-camera-test-0.8 is not installed (Debian package aravis-tools)";
     LossyCamera camera(1500, kLossPerMille);
     ASSERT_EQ("", camera.problem());
-    ASSERT_EQ(0, ChildProgram::Run({kFilterProgram, "install"}).exitCode);
-    const auto enabled = ChildProgram::Run({kFilterProgram, "enable", LossyCamera::kHostInterface});
+    ASSERT_EQ(0, LossTest::Run({kFilterProgram, "install"}).exitCode);
+    const auto enabled = LossTest::Run({kFilterProgram, "enable", LossyCamera::kHostInterface});
     ASSERT_EQ(0, enabled.exitCode) << enabled.output;
     ASSERT_TRUE(camera.Start()) << camera.problem();
     // No resends: a resent packet dropped again would count at the rule, never as missing.
-    BackgroundProgram receiver({ChildProgram::Find("arv-camera-test-0.8"), "--duration=120", "--no-packet-resend",
+    BackgroundProgram receiver({LossTest::Find("arv-camera-test-0.8"), "--duration=120", "--no-packet-resend",
                                 "--width=1024", "--height=1024", "--gv-packet-size=1400"});
     const bool streamed = AccountOnceStreamed(kPackets).has_value();
     camera.Stop();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The final counts with the camera silent, while the receiver still holds its sockets.
     const std::optional<LossAccount> account = AccountOnceStreamed(kPackets);
-    const auto command = ChildProgram::Run({ChildProgram::CheckProgram(), "--streams", "--json", LossyCamera::kHostInterface});
+    const auto command = LossTest::Run({LossTest::CheckProgram(), "--streams", "--json", LossyCamera::kHostInterface});
     const int64_t dropped = camera.Dropped();
     receiver.Signal(SIGINT);
     receiver.Wait(5000);
-    ChildProgram::Run({kFilterProgram, "remove"});
+    LossTest::Run({kFilterProgram, "remove"});
     ASSERT_TRUE(streamed && account) << "the filter did not count " << kPackets
                                      << " packets of one stream; the receiver said:\n"
                                      << receiver.Output();

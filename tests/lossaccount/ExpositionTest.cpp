@@ -1,7 +1,7 @@
 // The checks and the loss account as Prometheus metrics: label values escaped as the format
 // wants them, a file that promtool and Debian's node exporter accept, and a file replaced so
 // that a reader never sees half of it.
-#include "tests/lossaccount/ChildProgram.h"
+#include "tests/lossaccount/LossTestSupport.h"
 
 #include "cli/Exposition.h"
 #include "cli/PrometheusCommand.h"
@@ -129,30 +129,30 @@ TEST(Exposition, ChecksAndStreamsAreWrittenAsFamiliesWithTheirSamples)
 
 TEST(Exposition, PromtoolAcceptsTheFile)
 {
-    const std::string promtool = ChildProgram::Find("promtool");
+    const std::string promtool = LossTest::Find("promtool");
     if (promtool.empty())
         GTEST_SKIP() << "promtool is not installed (Debian package prometheus)";
     const std::string folder = TempFolder("promtool");
     ASSERT_TRUE(Replace(folder + "/kestrine.prom", PrometheusCommand::Metrics(MadeUpChecks(), MadeUpAccount())));
-    const auto result = ChildProgram::Run({"sh", "-c", promtool + " check metrics < " + folder + "/kestrine.prom"});
+    const auto result = LossTest::Run({"sh", "-c", promtool + " check metrics < " + folder + "/kestrine.prom"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 TEST(Exposition, NodeExportersTextfileCollectorServesTheCommandsFileAndTheMadeUpStreams)
 {
-    const std::string exporter = ChildProgram::Find("prometheus-node-exporter");
+    const std::string exporter = LossTest::Find("prometheus-node-exporter");
     if (exporter.empty())
         GTEST_SKIP() << "prometheus-node-exporter is not installed";
     const std::string folder = TempFolder("textfile");
     const std::string file = folder + "/kestrine.prom";
-    const auto written = ChildProgram::Run({ChildProgram::CheckProgram(), "--prometheus", file, "lo"});
+    const auto written = LossTest::Run({LossTest::CheckProgram(), "--prometheus", file, "lo"});
     ASSERT_EQ(written.exitCode, 0) << written.output;
 
-    const int port = ChildProgram::FreeLoopbackPort();
-    ChildProgram server({exporter, "--web.listen-address=127.0.0.1:" + std::to_string(port),
+    const int port = LossTest::FreeLoopbackPort();
+    BackgroundProgram server({exporter, "--web.listen-address=127.0.0.1:" + std::to_string(port),
                          "--collector.disable-defaults", "--collector.textfile",
                          "--collector.textfile.directory=" + folder});
-    std::string metrics = ChildProgram::HttpGet(port, "/metrics");
+    std::string metrics = LossTest::HttpGet(port, "/metrics");
     ASSERT_NE(metrics.find("node_textfile_scrape_error 0\n"), std::string::npos) << metrics;
     EXPECT_NE(metrics.find("kestrine_build_info{version=\""), std::string::npos) << metrics;
     EXPECT_NE(metrics.find("kestrine_interface_drops_total{counter=\"rx_dropped\",interface=\"lo\"} "),
@@ -160,7 +160,7 @@ TEST(Exposition, NodeExportersTextfileCollectorServesTheCommandsFileAndTheMadeUp
         << metrics;
 
     ASSERT_TRUE(Replace(file, PrometheusCommand::Metrics(MadeUpChecks(), MadeUpAccount())));
-    metrics = ChildProgram::HttpGet(port, "/metrics");
+    metrics = LossTest::HttpGet(port, "/metrics");
     EXPECT_NE(metrics.find("node_textfile_scrape_error 0\n"), std::string::npos) << metrics;
     EXPECT_NE(metrics.find("kestrine_stream_packets_missing_total{camera=\"192.0.2.7\",interface=\"eth1\",port=\"50000\"} "
                            "1200\n"),
@@ -207,12 +207,12 @@ TEST(PrometheusFile, AFileThatCannotBeWrittenIsReportedWithStatusTwoAndTheOldFil
     const std::string folder = TempFolder("prometheus-refused");
     const std::string blocker = folder + "/not-a-folder";
     std::ofstream(blocker) << "a file where a folder should be\n";
-    const auto refused = ChildProgram::Run({ChildProgram::CheckProgram(), "--prometheus", blocker + "/kestrine.prom", "lo"});
+    const auto refused = LossTest::Run({LossTest::CheckProgram(), "--prometheus", blocker + "/kestrine.prom", "lo"});
     EXPECT_EQ(refused.exitCode, 2) << refused.output;
     EXPECT_NE(refused.output.find("kestrine-check: "), std::string::npos) << refused.output;
     EXPECT_EQ(ReadFile(blocker), "a file where a folder should be\n");
 
-    const auto missing = ChildProgram::Run({ChildProgram::CheckProgram(), "--prometheus"});
+    const auto missing = LossTest::Run({LossTest::CheckProgram(), "--prometheus"});
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("--prometheus needs a FILE"), std::string::npos) << missing.output;
 }

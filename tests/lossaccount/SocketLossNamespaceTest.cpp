@@ -3,7 +3,7 @@
 // program also holds a packet socket. The filter's counters are made up here (what was
 // sent, nothing missing); kestrine-check, which has no filter counters, shows the socket
 // alone with the same verdict.
-#include "tests/lossaccount/ChildProgram.h"
+#include "tests/lossaccount/LossTestSupport.h"
 
 #include "lossaccount/HostCounterReader.h"
 #include "lossaccount/StreamAccount.h"
@@ -75,8 +75,8 @@ TEST(SocketLoss, AReceiverThatFallsBehindLosesAtItsSocketAndIsNamed)
 {
     if (!HostTest::LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << HostTest::LoopbackNetwork::Reason();
-    ChildProgram receiver({Receiver(), "127.0.0.1", std::to_string(kPort), "2048", "50"});
-    ASSERT_TRUE(receiver.ReadUntil("ready\n")) << receiver.output();
+    BackgroundProgram receiver({Receiver(), "127.0.0.1", std::to_string(kPort), "2048", "50"});
+    ASSERT_TRUE(LossTest::WaitForOutput(receiver, "ready\n")) << receiver.Output();
     Send(kDatagrams);
 
     const LossAccount account = AccountAfterDrops();
@@ -88,11 +88,11 @@ TEST(SocketLoss, AReceiverThatFallsBehindLosesAtItsSocketAndIsNamed)
     EXPECT_LE(stream.socketDrops, static_cast<uint64_t>(kDatagrams));
     ASSERT_EQ(stream.owners.size(), 1u);
     EXPECT_EQ(stream.owners[0].program, "slowreceiver");
-    EXPECT_EQ(stream.owners[0].pid, receiver.pid());
+    EXPECT_EQ(stream.owners[0].pid, receiver.Pid());
     EXPECT_NE(stream.fix.find("SO_RCVBUF"), std::string::npos) << stream.fix;
 
     // The command, without any filter counters, shows the socket alone with the same verdict.
-    const auto result = ChildProgram::Run({ChildProgram::CheckProgram(), "--streams", "--json", "lo"});
+    const auto result = LossTest::Run({LossTest::CheckProgram(), "--streams", "--json", "lo"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     const auto report = nlohmann::json::parse(result.output);
     ASSERT_EQ(report["streams"].size(), 1u) << report.dump(2);
@@ -107,8 +107,8 @@ TEST(SocketLoss, AReceiverThatAlsoHoldsAPacketSocketOverflowsWithoutLoss)
 {
     if (!HostTest::LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << HostTest::LoopbackNetwork::Reason();
-    ChildProgram receiver({Receiver(), "127.0.0.1", std::to_string(kPort), "2048", "50", "--packet"});
-    ASSERT_TRUE(receiver.ReadUntil("ready\n")) << receiver.output();
+    BackgroundProgram receiver({Receiver(), "127.0.0.1", std::to_string(kPort), "2048", "50", "--packet"});
+    ASSERT_TRUE(LossTest::WaitForOutput(receiver, "ready\n")) << receiver.Output();
     Send(kDatagrams);
 
     const LossAccount account = AccountAfterDrops();

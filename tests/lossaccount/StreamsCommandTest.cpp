@@ -1,7 +1,7 @@
 // kestrine-check --streams: its arguments, its JSON with numbers as numbers, its table with
 // the note of an adapter without the filter, and --watch, which prints whole lines and ends
 // with 0 on SIGINT.
-#include "tests/lossaccount/ChildProgram.h"
+#include "tests/lossaccount/LossTestSupport.h"
 
 #include "cli/StreamsCommand.h"
 
@@ -109,16 +109,16 @@ TEST(StreamsCommand, WithoutTheFilterTheAdapterShowsWithANote)
 TEST(StreamsCommand, WatchPrintsWholeLinesAndEndsWithZeroOnSigint)
 {
     for (const bool json : {false, true}) {
-        std::vector<std::string> argv{ChildProgram::CheckProgram(), "--streams", "--watch", "1", "lo"};
+        std::vector<std::string> argv{LossTest::CheckProgram(), "--streams", "--watch", "1", "lo"};
         if (json)
             argv.push_back("--json");
-        ChildProgram watch(argv);
+        BackgroundProgram watch(argv);
         // Two intervals printed, so that the signal comes while it waits or while it reads.
         const std::string interval = json ? "\"interval_seconds\":1" : "  lo: adapter drops ";
-        ASSERT_TRUE(watch.ReadUntil(interval, 2)) << watch.output();
+        ASSERT_TRUE(LossTest::WaitForOutput(watch, interval, 2)) << watch.Output();
         watch.Signal(SIGINT);
-        EXPECT_EQ(watch.Wait(), 0) << watch.output();
-        const std::string& output = watch.output();
+        EXPECT_EQ(watch.Wait(10000), 0) << watch.Output();
+        const std::string output = watch.Output();
         ASSERT_FALSE(output.empty());
         EXPECT_EQ(output.back(), '\n') << "the last line is whole";
         std::istringstream lines(output);
