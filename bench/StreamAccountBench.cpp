@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,8 +48,11 @@ std::string MakeNetwork()
 {
     if (::geteuid() != 0)
         return "needs root for veth pairs in a network namespace of its own";
-    if (::unshare(CLONE_NEWNET) != 0)
-        return "cannot make a network namespace";
+    // A sysfs of the new network namespace over /sys, as `ip netns exec` mounts one, so
+    // that the veths' statistics are there to read.
+    if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::umount2("/sys", MNT_DETACH) != 0 || ::mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0)
+        return "cannot make network and mount namespaces";
     std::string commands = "ip link set lo up";
     for (int i = 0; i < kAdapters; ++i)
         commands += " && ip link add " + Adapter(i) + " type veth peer name kbp" + std::to_string(i) +
@@ -154,6 +158,10 @@ int main()
             });
         });
     std::fprintf(stderr, "stream account bench: a report of %zu bytes\n", shown);
+    if (ReadAlone(names, filter) == 0) {
+        std::printf("%s: not measured (the veths' statistics could not be read)\n", kLine);
+        return 0;
+    }
     std::printf("%s: %.2f (medians %.0f us / %.0f us a report, %d streams on %d veth adapters in a namespace of its "
                 "own, made-up filter counters, %d rounds; target <= 1.5)\n",
                 kLine, m.ratio, m.first / kRepeats * 1e6, m.second / kRepeats * 1e6, kAdapters * kStreamsPerAdapter,

@@ -2,7 +2,7 @@
 
 #include "netcheck/Verdicts.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -94,9 +94,13 @@ const char* PlaceName(LossPlace place)
 std::string Ipv4Text(uint32_t address)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xff, (address >> 8) & 0xff,
-                  address & 0xff);
-    return text;
+    char* at = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        at = std::to_chars(at, text + sizeof text, (address >> shift) & 0xff).ptr;
+        if (shift > 0)
+            *at++ = '.';
+    }
+    return std::string(text, at);
 }
 
 std::string StreamName(const StreamLoss& stream)

@@ -78,6 +78,8 @@ TEST(AravisLoss, LossOnTheCamerasSideIsPlacedBeforeTheHostAndNoneAtTheSocket)
                  static_cast<long long>(dropped), static_cast<unsigned long long>(stream.socketDrops));
     ASSERT_GT(dropped, 0);
     EXPECT_EQ(stream.place, LossPlace::BeforeHost) << stream.fix;
+    ASSERT_EQ(account->adapters.size(), 1u);
+    EXPECT_EQ(account->adapters[0].note, "") << "the adapter's counters are read and the filter is on it";
     EXPECT_EQ(stream.adapterDrops, 0u);
     const uint64_t lastFrame = stream.packets / std::max<uint64_t>(stream.frames, 1) + 1;
     EXPECT_LE(stream.packetsMissing, static_cast<uint64_t>(dropped));
