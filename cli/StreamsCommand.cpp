@@ -30,7 +30,7 @@ struct Options {
 
 long Seconds(const std::string& text)
 {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), ::isdigit))
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     const long seconds = std::stol(text);
     return seconds <= kLongestWatch ? seconds : 0;

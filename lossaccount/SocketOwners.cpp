@@ -13,17 +13,20 @@
 
 namespace {
 
-using Directory = std::unique_ptr<DIR, decltype(&::closedir)>;
+struct CloseDirectory {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+using Directory = std::unique_ptr<DIR, CloseDirectory>;
 
-Directory Open(int at, const char* path)
+Directory Open(const std::string& path)
 {
-    const int fd = ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return {nullptr, &::closedir};
+        return nullptr;
     DIR* directory = ::fdopendir(fd);
     if (!directory)
         ::close(fd);
-    return {directory, &::closedir};
+    return Directory(directory);
 }
 
 bool IsNumber(const char* name)
@@ -48,7 +51,7 @@ std::string Program(const std::string& pid)
 // Adds the wanted sockets process `pid` holds to `found`.
 void Look(const std::string& pid, const std::set<uint64_t>& wanted, std::map<uint64_t, SocketOwner>& found)
 {
-    const Directory fds = Open(AT_FDCWD, ("/proc/" + pid + "/fd").c_str());
+    const Directory fds = Open("/proc/" + pid + "/fd");
     if (!fds)
         return;
     std::string program;
@@ -75,7 +78,7 @@ std::map<uint64_t, SocketOwner> Of(const std::set<uint64_t>& inodes)
     std::map<uint64_t, SocketOwner> found;
     if (inodes.empty())
         return found;
-    const Directory proc = Open(AT_FDCWD, "/proc");
+    const Directory proc = Open("/proc");
     if (!proc)
         return found;
     while (const dirent* entry = ::readdir(proc.get())) {
