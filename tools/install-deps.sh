@@ -9,7 +9,7 @@ packages=(
   desktop-file-utils dpkg-dev file
   clang libclang-rt-14-dev valgrind
   aravis-tools iproute2 util-linux python3-gi gir1.2-aravis-0.8
-  nftables prometheus prometheus-node-exporter systemd
+  libbpf-dev bpftool nftables polkitd libxml2-utils systemd prometheus prometheus-node-exporter
 )
 
 missing=()

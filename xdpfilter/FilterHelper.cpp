@@ -4,6 +4,8 @@
 #include "xdpfilter/FilterControl.h"
 #include "xdpfilter/FilterPaths.h"
 
+#include <climits>
+
 #include <unistd.h>
 
 namespace {
@@ -41,7 +43,17 @@ FilterResult FilterHelper::Install(const std::string& folder)
 {
     if (AsRoot())
         return FilterControl().Install(folder);
-    return Run(folder.empty() ? std::vector<std::string>{"install"} : std::vector<std::string>{"install", folder});
+    if (folder.empty())
+        return Run({"install"});
+    // pkexec starts the helper in root's home folder: a relative folder is made whole here.
+    std::string absolute = folder;
+    if (folder[0] != '/') {
+        char here[PATH_MAX];
+        if (!::getcwd(here, sizeof here))
+            return FilterResult::Failed("cannot tell the current folder to find " + folder + " in");
+        absolute = std::string(here) + "/" + folder;
+    }
+    return Run({"install", absolute});
 }
 
 FilterResult FilterHelper::Remove()

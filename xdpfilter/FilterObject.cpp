@@ -71,7 +71,7 @@ std::unique_ptr<FilterObject> FilterObject::Open(std::vector<char> elf, const st
         return nullptr;
     }
     if (bpf_map__value_size(skeleton->maps.streams) != sizeof(stream_state) ||
-        bpf_map__key_size(skeleton->maps.streams) != sizeof(stream_key) ||
+        bpf_map__max_entries(skeleton->maps.streams) != KESTRINE_STREAM_SLOTS ||
         bpf_map__value_size(skeleton->maps.channels) != sizeof(channel_state)) {
         problem = origin + " is a capture filter of another build: its maps' layouts differ from this program's";
         return nullptr;

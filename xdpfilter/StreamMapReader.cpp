@@ -9,15 +9,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 
 namespace {
 
-StreamCounters CountersOf(const stream_key& key, const stream_state& state)
+StreamCounters CountersOf(const stream_state& state)
 {
     StreamCounters counters;
-    counters.camera = ntohl(key.camera);
-    counters.port = ntohs(key.port);
+    counters.camera = ntohl(static_cast<uint32_t>(state.key >> 16));
+    counters.port = ntohs(static_cast<uint16_t>(state.key));
     counters.packets = state.packets;
     counters.bytes = state.bytes;
     counters.blocksBegun = state.blocks_begun;
@@ -35,33 +34,19 @@ StreamCounters CountersOf(const stream_key& key, const stream_state& state)
 bool StreamMapReader::Read(int mapFd, std::vector<Entry>& entries, std::string& problem)
 {
     entries.clear();
-    // The keys first: a stream forgotten while the map is walked makes the kernel start
-    // over from the first key, so a key may come twice and the walk is bounded.
-    std::vector<stream_key> keys;
-    std::set<uint64_t> seen;
-    stream_key cursor{};
-    stream_key next{};
-    int result = 0;
-    for (int step = 0; step < 4 * KESTRINE_MAX_STREAMS &&
-                       (result = bpf_map_get_next_key(mapFd, step == 0 ? nullptr : &cursor, &next)) == 0;
-         ++step) {
-        if (seen.insert(static_cast<uint64_t>(next.camera) << 16 | next.port).second)
-            keys.push_back(next);
-        cursor = next;
-    }
-    if (result != 0 && errno != ENOENT) {
-        problem = std::string("cannot list the filter's streams map: ") + std::strerror(errno);
+    // Every slot in one call; the used ones are the streams.
+    std::vector<uint32_t> slots(KESTRINE_STREAM_SLOTS);
+    std::vector<stream_state> states(KESTRINE_STREAM_SLOTS);
+    uint32_t count = KESTRINE_STREAM_SLOTS;
+    uint32_t next = 0;
+    if (bpf_map_lookup_batch(mapFd, nullptr, &next, slots.data(), states.data(), &count, nullptr) != 0 &&
+        errno != ENOENT) {
+        problem = std::string("cannot read the filter's streams map: ") + std::strerror(errno);
         return false;
     }
-    for (const stream_key& key : keys) {
-        stream_state state{};
-        // Under the stream's lock, so that the counters of one packet are all in or all out.
-        if (bpf_map_lookup_elem_flags(mapFd, &key, &state, BPF_F_LOCK) == 0)
-            entries.push_back({state.ifindex, CountersOf(key, state)});
-        else if (errno != ENOENT) {  // ENOENT: forgotten since it was listed
-            problem = std::string("cannot read the filter's streams map: ") + std::strerror(errno);
-            return false;
-        }
+    for (uint32_t i = 0; i < count && i < states.size(); ++i) {
+        if (states[i].key & KESTRINE_SLOT_USED)
+            entries.push_back({states[i].ifindex, CountersOf(states[i])});
     }
     return true;
 }

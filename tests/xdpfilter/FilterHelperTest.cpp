@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -41,8 +43,8 @@ private:
     std::string folder_;
 };
 
-// Enable(interfaceName) as the user nobody: ok, then the text, through a pipe.
-FilterResult EnableAsNobody(const std::string& pkexec, const std::string& interfaceName)
+// An operation as the user nobody: ok, then the text, through a pipe.
+FilterResult AsNobody(const std::function<FilterResult()>& operation)
 {
     int pipe[2];
     if (::pipe(pipe) != 0)
@@ -52,7 +54,7 @@ FilterResult EnableAsNobody(const std::string& pkexec, const std::string& interf
         ::close(pipe[0]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
-        const FilterResult result = FilterHelper(kHelper, pkexec).Enable(interfaceName);
+        const FilterResult result = operation();
         const std::string message = (result.ok ? "1" : "0") + result.text;
         ::write(pipe[1], message.data(), message.size());
         ::_exit(0);
@@ -100,8 +102,32 @@ TEST(FilterHelper, AsAUserRunsTheHelperThroughPkexecAndReportsWhatItAnswered)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FilterResult result = EnableAsNobody(c.pkexec, "eth7");
+        const FilterResult result = AsNobody([&c] { return FilterHelper(kHelper, c.pkexec).Enable("eth7"); });
         EXPECT_EQ(c.ok, result.ok);
         EXPECT_EQ(c.text, result.text);
+    }
+}
+
+TEST(FilterHelper, HandsPkexecAWholeFolderForARelativeOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming another user needs root";
+    const FakePkexec fake;
+    const std::string pkexec = fake.Script("runs", "echo \"ran $*\"");
+    char here[PATH_MAX];
+    ASSERT_NE(nullptr, ::getcwd(here, sizeof here));
+    const struct {
+        std::string folder;
+        std::string arguments;
+    } cases[] = {
+        {"drivers/filter", std::string(here) + "/drivers/filter"},
+        {"/opt/filter", "/opt/filter"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const FilterResult result = AsNobody([&] { return FilterHelper(kHelper, pkexec).Install(c.folder); });
+        EXPECT_TRUE(result.ok) << result.text;
+        EXPECT_EQ(std::string("ran ") + kHelper + " install" + (c.arguments.empty() ? "" : " " + c.arguments),
+                  result.text);
     }
 }

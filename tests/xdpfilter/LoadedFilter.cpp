@@ -52,10 +52,11 @@ unsigned LoadedFilter::TimePerRun(int programFd, const GvspFrames::Bytes& frame,
 
 void LoadedFilter::Register(uint32_t camera, uint16_t port) const
 {
-    const stream_key key{htonl(camera), htons(port), 0};
-    const stream_state fresh{};
-    if (bpf_map_update_elem(object_->streamsMap(), &key, &fresh, BPF_ANY) != 0)
-        throw std::runtime_error(std::string("cannot register a stream: ") + std::strerror(errno));
+    using namespace GvspFrames;
+    const UdpFlow control{Ipv4(198, 51, 100, 1), 45000, camera, 3956};
+    RunTc(UdpFrame(control, WriteReg({{0x0d00, port}})));
+    if (!Counters(camera, port))
+        throw std::runtime_error("the TC program did not register the stream");
 }
 
 std::optional<StreamCounters> LoadedFilter::Counters(uint32_t camera, uint16_t port) const

@@ -29,7 +29,7 @@ public:
     // Runs a program `repeat` times on `frame` in the kernel; the kernel's mean time per run in ns.
     static unsigned TimePerRun(int programFd, const GvspFrames::Bytes& frame, int repeat);
 
-    // A stream as the TC program registers one: fresh counters, on no interface yet.
+    // A stream registered by the TC program, from the host's write of SCP0.
     void Register(uint32_t camera, uint16_t port) const;
     std::optional<StreamCounters> Counters(uint32_t camera, uint16_t port) const;
     std::vector<StreamMapReader::Entry> Streams() const;

@@ -1,11 +1,13 @@
 // The TC egress program learns streams from the register writes the host sends to cameras,
 // run through BPF_PROG_TEST_RUN on crafted GVCP commands; then the classifier counts them.
 #include "tests/xdpfilter/LoadedFilter.h"
+#include "xdpfilter/bpf/stream_maps.h"
 
 #include <gtest/gtest.h>
 #include <linux/bpf.h>
 #include <linux/pkt_cls.h>
 
+#include <arpa/inet.h>
 #include <net/if.h>
 
 #include <set>
@@ -126,4 +128,48 @@ TEST(Registration, CountsALearnedStreamAndStartsItsBlocksAgainWhenItsPortIsWritt
     filter.RunTc(Command(WriteReg({{Scp(0), 0}})));
     block(2);
     EXPECT_TRUE(filter.Streams().empty());
+}
+
+TEST(Registration, KeepsStreamsWhoseSlotsCollideApartAndReusesAForgottenSlot)
+{
+    LoadedFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
+    // Ports of one camera whose streams hash to the same slot, so that each probes further.
+    const auto slotOf = [](uint16_t port) {
+        return kestrine_stream_hash(kestrine_stream_key(htonl(kCamera), htons(port))) & (KESTRINE_STREAM_SLOTS - 1);
+    };
+    std::vector<uint16_t> ports;
+    for (uint32_t port = 1024; port < 65536 && ports.size() < KESTRINE_STREAM_PROBES + 1; ++port) {
+        if (slotOf(static_cast<uint16_t>(port)) == slotOf(1024))
+            ports.push_back(static_cast<uint16_t>(port));
+    }
+    ASSERT_EQ(KESTRINE_STREAM_PROBES + 1u, ports.size());
+    std::vector<std::pair<uint32_t, uint32_t>> writes;
+    for (uint32_t channel = 0; channel < ports.size(); ++channel)
+        writes.push_back({Scp(channel), ports[channel]});
+    filter.RunTc(Command(WriteReg(writes)));
+    // One more than the probes reach finds no slot: it is not counted.
+    std::set<Stream> expected;
+    for (size_t i = 0; i < KESTRINE_STREAM_PROBES; ++i)
+        expected.insert({kCamera, ports[i]});
+    EXPECT_EQ(expected, StreamsOf(filter));
+
+    const auto sendBlock = [&](uint16_t port) {
+        filter.RunXdp(UdpFrame({kCamera, 40000, kHost, port}, StandardPacket(1, kLeader, 0)));
+        filter.RunXdp(UdpFrame({kCamera, 40000, kHost, port}, StandardPacket(1, kTrailer, 1)));
+    };
+    sendBlock(ports[0]);
+    // The first is forgotten; those behind it on the probe path are still found.
+    filter.RunTc(Command(WriteReg({{Scp(0), 0}})));
+    for (size_t i = 1; i < KESTRINE_STREAM_PROBES; ++i)
+        sendBlock(ports[i]);
+    for (size_t i = 1; i < KESTRINE_STREAM_PROBES; ++i)
+        EXPECT_EQ(2u, filter.Counters(kCamera, ports[i]).value_or(StreamCounters{}).packets) << ports[i];
+    // The last one now takes the forgotten slot, its counters from zero.
+    filter.RunTc(Command(WriteReg({{Scp(KESTRINE_STREAM_PROBES), ports.back()}})));
+    const auto reused = filter.Counters(kCamera, ports.back());
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(0u, reused->packets);
+    EXPECT_FALSE(filter.Counters(kCamera, ports[0]));
 }

@@ -1,5 +1,5 @@
 /* How a stream packet moves a stream's counters on: blocks and packet ids in the order they
- * came. Called with the stream's lock held, so it calls no helper. */
+ * came. */
 #pragma once
 
 #include "xdpfilter/bpf/stream_maps.h"
@@ -20,9 +20,9 @@ struct gvsp_packet {
  * behind. Standard ids are 16 bits and skip 0 when they wrap (65535 -> 1). */
 static __always_inline __u64 blocks_ahead(__u64 from, __u64 to, __u8 extended)
 {
-    if (extended)
+    if (extended || to >= from)
         return to - from;
-    return (to + 65535 - from) % 65535;
+    return to + 65535 - from;
 }
 
 static __always_inline __u64 half_block_space(__u8 extended)

@@ -5,6 +5,8 @@
  *
  * kestrine_xdp: every received frame. A UDP/IPv4 packet from a camera to a host port
  *   registered for it, with a whole stream header in the first buffer, is counted.
+ *   Everything it needs is inlined (the streams are an array), so that it costs a
+ *   receiving host as little as it can.
  * kestrine_tc: every frame sent. A GVCP WRITEREG (or WRITEMEM) to a camera's port 3956 that
  *   sets SCPn, the host port of stream channel n, registers (camera, port); port 0, or a
  *   new port on the same channel, forgets the stream that was there. */
@@ -23,9 +25,9 @@
 char LICENSE[] SEC("license") = "GPL";
 
 struct {
-    __uint(type, BPF_MAP_TYPE_HASH);
-    __uint(max_entries, KESTRINE_MAX_STREAMS);
-    __type(key, struct stream_key);
+    __uint(type, BPF_MAP_TYPE_ARRAY);
+    __uint(max_entries, KESTRINE_STREAM_SLOTS);
+    __type(key, __u32);
     __type(value, struct stream_state);
 } streams SEC(".maps");
 
@@ -76,6 +78,22 @@ static __always_inline int ipv4_offset(void *data, void *end)
     return proto == bpf_htons(ETH_P_IP) ? offset : 0;
 }
 
+/* The slot of the stream with this key, or NULL when it is not known. */
+static __always_inline struct stream_state *find_stream(__u64 key)
+{
+    __u32 hash = kestrine_stream_hash(key);
+#pragma unroll
+    for (__u32 probe = 0; probe < KESTRINE_STREAM_PROBES; probe++) {
+        __u32 slot = (hash + probe) & (KESTRINE_STREAM_SLOTS - 1);
+        struct stream_state *state = bpf_map_lookup_elem(&streams, &slot);
+        if (!state || state->key == 0)
+            return NULL;
+        if (state->key == key)
+            return state;
+    }
+    return NULL;
+}
+
 /* The stream header behind the UDP header: false when it is cut short or no stream packet. */
 static __always_inline int parse_gvsp(const __u8 *g, void *end, struct gvsp_packet *p)
 {
@@ -113,36 +131,51 @@ int kestrine_xdp(struct xdp_md *ctx)
         return XDP_PASS;
     if (udp->source == bpf_htons(KESTRINE_GVCP_PORT) || udp->dest == bpf_htons(KESTRINE_GVCP_PORT))
         return XDP_PASS;
-    struct stream_key key = {.camera = ip->saddr, .port = udp->dest};
-    struct stream_state *state = bpf_map_lookup_elem(&streams, &key);
+    struct stream_state *state = find_stream(kestrine_stream_key(ip->saddr, udp->dest));
     if (!state)
         return XDP_PASS;
     struct gvsp_packet packet = {};
     if (!parse_gvsp((const __u8 *)(udp + 1), end, &packet))
         return XDP_PASS;
-    __u64 bytes = bpf_xdp_get_buff_len(ctx);
-    __u32 ifindex = ctx->ingress_ifindex;
-    bpf_spin_lock(&state->lock);
-    state->ifindex = ifindex;
-    count_packet(state, &packet, bytes);
-    bpf_spin_unlock(&state->lock);
+    state->ifindex = ctx->ingress_ifindex;
+    count_packet(state, &packet, (void *)ip - data + bpf_ntohs(ip->tot_len));
     return XDP_PASS;
 }
 
+static __always_inline void forget_stream(__u32 camera, __u16 port)
+{
+    struct stream_state *state = find_stream(kestrine_stream_key(camera, port));
+    if (state)
+        state->key = KESTRINE_SLOT_FORGOTTEN;
+}
+
+/* A stream learned again starts its block ids over; a new one takes the first slot on its
+ * probe path that is free or forgotten, its counters from zero. */
 static __always_inline void register_stream(__u32 camera, __u16 port, __u32 ifindex)
 {
-    struct stream_key key = {.camera = camera, .port = port};
-    struct stream_state *state = bpf_map_lookup_elem(&streams, &key);
+    __u64 key = kestrine_stream_key(camera, port);
+    struct stream_state *state = find_stream(key);
     if (state) {
-        /* The stream channel opened again: its block ids start over. */
-        bpf_spin_lock(&state->lock);
         state->tracking = 0;
         state->ifindex = ifindex;
-        bpf_spin_unlock(&state->lock);
         return;
     }
-    struct stream_state fresh = {.ifindex = ifindex};
-    bpf_map_update_elem(&streams, &key, &fresh, BPF_NOEXIST);
+    __u32 hash = kestrine_stream_hash(key);
+#pragma unroll
+    for (__u32 probe = 0; probe < KESTRINE_STREAM_PROBES; probe++) {
+        __u32 slot = (hash + probe) & (KESTRINE_STREAM_SLOTS - 1);
+        state = bpf_map_lookup_elem(&streams, &slot);
+        if (!state)
+            return;
+        __u64 old = state->key;
+        if (old != 0 && old != KESTRINE_SLOT_FORGOTTEN)
+            continue;
+        struct stream_state fresh = {.key = key, .ifindex = ifindex};
+        if (__sync_val_compare_and_swap(&state->key, old, key) == old) {
+            __builtin_memcpy(state, &fresh, sizeof(fresh));
+            return;
+        }
+    }
 }
 
 /* A register write the host sends to a camera; only SCPn's low 16 bits, the port, matter. */
@@ -155,10 +188,8 @@ static __always_inline void take_write(__u32 camera, __u32 address, __u32 value,
     struct channel_key channel = {.camera = camera, .channel = (address - SCP0_ADDRESS) / STREAM_CHANNEL_STRIDE};
     __u16 port = bpf_htons(value & 0xffff);
     struct channel_state *known = bpf_map_lookup_elem(&channels, &channel);
-    if (known && known->port != port) {
-        struct stream_key old = {.camera = camera, .port = known->port};
-        bpf_map_delete_elem(&streams, &old);
-    }
+    if (known && known->port != port)
+        forget_stream(camera, known->port);
     if (port == 0) {
         bpf_map_delete_elem(&channels, &channel);
         return;
