@@ -50,6 +50,7 @@ template <typename Each>
 void ForEachLine(std::string_view text, Each each)
 {
     std::vector<std::string_view> fields;
+    fields.reserve(kUdpFields + 4);
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
         Fields(text.substr(0, end), fields);
