@@ -7,6 +7,8 @@
 #include "app/LogWriter.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
+#include "lossaccount/MachineFilter.h"
+#include "lossaccount/StreamLossWatch.h"
 #include "netcheck/CameraAddressCheck.h"
 #include "ruvidir/DeviceManager.h"
 
@@ -67,6 +69,10 @@ public:
 
     void ShowNICSetupHints();
 
+    // Where the stream-loss lines of each refresh take the capture filter's counters from
+    // (this machine's filter unless set); the next refresh starts counting afresh.
+    void WatchStreamLoss(FilterSource filter);
+
     // Counts the window's code on the stack for the deferred command-word requests.
     bool ProcessEvent(wxEvent& event) override;
     // Runs code of a child that keeps its events to itself (the adapter list's menu) as the
@@ -92,6 +98,7 @@ private:
     BindingList bindingList();
     void ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled);
     void CheckCameraAddresses();
+    void ShowStreamLoss(std::vector<AdapterListCtrl::Row>& rows);
     void TakeHostMode(const CommandWords& commandWords);
     void AppendSettingsWarnings(const wxString& adapterName);
     std::vector<std::string> AdapterNames() const;
@@ -131,6 +138,7 @@ private:
     std::map<uint64_t, std::string> bindingInterfaces;
     std::map<std::string, std::string> interfaceOfGuid;
     std::optional<CameraAddressCheck> addressCheck;
+    StreamLossWatch streamLoss{MachineFilter::Source()};
     DeferredRequests requests;
 
     wxDECLARE_EVENT_TABLE();

@@ -34,6 +34,7 @@ void MainFrame::RefreshAdapterList(uint64_t bindingCount)
             interfaceOfGuid[guid.utf8_string()] = *interface;
         }
     }
+    ShowStreamLoss(rows);
     adapterList->SetRows(std::move(rows));
     CheckCameraAddresses();
 }

@@ -12,7 +12,7 @@ build="$root/build-release"
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON > "$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" --target kestrine_bench kestrine_filter_bench kestrine-filter -j 2 > "$build/bench-build.log" 2>&1 ||
+cmake --build "$build" --target kestrine_bench kestrine_filter_bench kestrine-filter stream_account_bench -j 2 > "$build/bench-build.log" 2>&1 ||
   { cat "$build/bench-build.log"; exit 1; }
 
 scratch="$(mktemp -d)"
@@ -26,6 +26,8 @@ trap 'rm -rf "$scratch"' EXIT
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/kestrine_bench"
   fi
 )
+
+"$build/bin/stream_account_bench"
 
 if [ -f "$root/bench/discovery-bench.sh" ]; then
   bash "$root/bench/discovery-bench.sh"

@@ -47,6 +47,8 @@ const char* CheckCommand::Usage()
 {
     return "usage: kestrine-check [--json] [--fix-script FILE] [INTERFACE...]\n"
            "       kestrine-check --force-ip MAC IP/PREFIX --interface IF\n"
+           "       kestrine-check --streams [--watch SECONDS] [--json] [INTERFACE...]\n"
+           "       kestrine-check --prometheus FILE [INTERFACE...]\n"
            "Checks the network settings that GigE Vision cameras depend on, for the named interfaces or for every\n"
            "interface that is up except loopback; --fix-script writes every warning's fixes to FILE as a shell script.\n"
            "Exit status: 0 all good, 1 something to fix, 2 could not run.\n";

@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev valgrind
   aravis-tools iproute2 util-linux python3-gi gir1.2-aravis-0.8
   libnftables-dev nftables
-  libbpf-dev bpftool polkitd libxml2-utils systemd
+  libbpf-dev bpftool polkitd libxml2-utils systemd prometheus prometheus-node-exporter
 )
 
 missing=()

@@ -16,6 +16,7 @@ ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 LAYERS = [
     {"sdk", "qvsdk", "product", "text", "gvcp"},       # shared facts, protocols and texts
     {"hostnet", "netcheck", "xdpfilter", "sysfile"},  # the real machine, the system file
+    {"lossaccount"},                                  # reads the machine too, judged with the filter's counters
     {"sim", "cli", "filtertool"},                     # the stand-in libraries and the commands
     {"resources", "ruvidir", "driver"},               # the program, from its lowest rooms up
     {"help", "adapters"},
