@@ -20,7 +20,10 @@ bool Trusted(const std::string& path, std::string& problem)
         problem = path + " does not belong to root (owner uid " + std::to_string(info.st_uid) + ")";
         return false;
     }
-    if (info.st_mode & (S_IWGRP | S_IWOTH)) {
+    // In a folder with the sticky bit (/tmp) only an entry's owner may rename or remove it,
+    // so others writing there cannot replace what root put in it.
+    const bool sticky = S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) && !sticky) {
         problem = path + " may be written by users other than root";
         return false;
     }
