@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
-# Only the program and what it loads (its targets depend on the libraries it loads at run
-# time); ./test.sh builds the test programs in the same folder.
+# Only the program and what it loads at run time, which the target depends on; ./test.sh
+# builds the test programs in the same folder.
 tools/build.sh build --target kestrine
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -28,12 +28,14 @@ git clone --quiet "$source" "$clone"
   tar --null -T - -cf -) | tar -C "$clone" -xf -
 (cd "$source" && git ls-files -z --deleted) | (cd "$clone" && xargs -0 -r rm -f --)
 
-printed=$(cd "$clone" && env -u DISPLAY HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" \
-  XDG_CONFIG_HOME="$scratch/config" QVSIM_SYSTEM= ./run.sh 2> "$scratch/run.log") ||
+(cd "$clone" && env -u DISPLAY HOME="$scratch/home" XDG_STATE_HOME="$scratch/state" \
+  XDG_CONFIG_HOME="$scratch/config" QVSIM_SYSTEM= ./run.sh > "$scratch/run.out" 2> "$scratch/run.log") ||
   { tail -n 40 "$scratch/run.log" >&2; fail "./run.sh failed"; }
 
+# The build's progress comes first; the picture's path is the last line.
 picture="$clone/out/kestrine-main-window.png"
-[ "$printed" = "$picture" ] || fail "./run.sh printed \"$printed\" instead of $picture"
+printed=$(tail -n 1 "$scratch/run.out")
+[ "$printed" = "$picture" ] || fail "./run.sh printed \"$printed\" last instead of $picture"
 read -r width height < <(identify -format '%w %h\n' "$picture") || fail "$picture is no picture"
 [ "$width" -ge 800 ] && [ "$height" -ge 480 ] || fail "a picture of ${width}x$height, smaller than the window"
 

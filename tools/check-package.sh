@@ -110,9 +110,8 @@ check_files() {
   # The newest changelog entry is this version's.
   [ "$(zcat "$root/usr/share/doc/kestrine/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$expected_version" ] ||
     fail "packaging/changelog has no entry for version $expected_version at its top"
-  for command in "$root"/usr/bin/*; do
-    [ -f "$root/usr/share/bash-completion/completions/$(basename "$command")" ] ||
-      fail "no bash completion for $(basename "$command")"
+  for command in $(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/\(..*\)|\1|p'); do
+    [ -f "$root/usr/share/bash-completion/completions/$command" ] || fail "no bash completion for $command"
   done
   for size in 256 48 32 16; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/kestrine.png" | grep -q "PNG image data, $size x $size" ||
