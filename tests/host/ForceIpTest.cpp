@@ -330,3 +330,34 @@ TEST(HostAddresses, ACameraWithoutAnAddressOrWithTheAdaptersOwnIsToldSoAndOffere
             << c.what;
     }
 }
+
+TEST(HostAddresses, AssigningIsConfirmedOnlyByAnAnswerFromTheNewAddress)
+{
+    if (!LoopbackNetwork::Private())
+        GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
+    CameraNamespace network("192.0.2.1/24", "198.51.100.7/24", "p");
+    ASSERT_EQ("", network.problem());
+    const std::string serial = Serial("FP");
+    GvcpCamera camera(network, serial, kMac, "198.51.100.7/24", GvcpCamera::ForceIp::Pretend);
+    ASSERT_EQ("", camera.problem());
+    TempSystem system(HostSystem({network.hostInterface()}));
+    FrameHarness harness;
+    const size_t before = harness.LogText().size();
+    {
+        EnterAddress answer(serial, "192.0.2.50");
+        wxTestingModalHook hook;
+        hook.AddExpectation(answer);
+        wxCommandEvent choose(wxEVT_MENU, ID_ASSIGN_CAMERA_ADDRESSES);
+        MenuOf(harness, network.hostInterface());
+        harness.list().GetEventHandler()->ProcessEvent(choose);
+        hook.CheckUnmetExpectations();
+    }
+
+    const std::string after = harness.LogText().substr(before);
+    const std::string line = "Assigning 192.0.2.50/24 to camera " + serial + " (" + kMacText + ") through adapter " +
+                             network.hostInterface() +
+                             ": acknowledged, but the camera does not answer from the new address.\n";
+    EXPECT_NE(std::string::npos, after.find(line)) << after;
+    EXPECT_EQ(*wxRED, harness.ColourOf("Assigning 192.0.2.50/24"));
+    EXPECT_EQ("198.51.100.7/24", camera.address()) << "it only pretended";
+}
