@@ -124,8 +124,11 @@ int DiscoverCommand::Run(const std::vector<std::string>& arguments, std::ostream
         return kBadUsage;
     }
     std::map<std::string, std::string> names;  // GUID -> interface name
-    for (const auto& host : chosen)
+    std::vector<std::string> searched;
+    for (const auto& host : chosen) {
         names[host.guid] = host.name;
+        searched.push_back(host.name);
+    }
     size_t leftOut = 0;
     std::vector<DiscoverReport::Camera> cameras;
     std::vector<CameraAddressCheck::Camera> checked;
@@ -137,7 +140,7 @@ int DiscoverCommand::Run(const std::vector<std::string>& arguments, std::ostream
     const CameraAddressCheck check(std::move(checked), CameraAddressCheck::MachineAdapters());
     for (const auto& finding : check.Run(KernelRoutes()))
         warnings.push_back(finding.text);
-    const DiscoverReport report(std::move(cameras), std::move(warnings), leftOut);
+    const DiscoverReport report(std::move(cameras), std::move(warnings), leftOut, std::move(searched));
     if (options.json)
         out << report.Json().dump(2) << "\n";
     else

@@ -33,8 +33,9 @@ std::string LeftOutLine(size_t leftOut)
 
 }  // namespace
 
-DiscoverReport::DiscoverReport(std::vector<Camera> cameras, std::vector<std::string> warnings, size_t leftOut)
-    : cameras_(std::move(cameras)), warnings_(Escaped(warnings)), leftOut_(leftOut)
+DiscoverReport::DiscoverReport(std::vector<Camera> cameras, std::vector<std::string> warnings, size_t leftOut,
+                               std::vector<std::string> searched)
+    : cameras_(std::move(cameras)), warnings_(Escaped(warnings)), leftOut_(leftOut), searched_(std::move(searched))
 {
     if (leftOut > 0)
         warnings_.push_back(LeftOutLine(leftOut));
@@ -61,8 +62,6 @@ nlohmann::ordered_json DiscoverReport::Json() const
 
 std::string DiscoverReport::Table() const
 {
-    if (cameras_.empty() && warnings_.empty())
-        return "No camera answered.\n";
     std::vector<std::vector<std::string>> rows{{"SERIAL", "MODEL", "MAC", "ADDRESS", "ADAPTER"}};
     std::string notes;
     for (const Camera& found : cameras_) {
@@ -72,7 +71,9 @@ std::string DiscoverReport::Table() const
         for (const auto& note : CameraAddressCheck::Notes(camera))
             notes += "Note: camera " + camera.serial + ": " + note + "\n";
     }
-    std::string text = cameras_.empty() ? "No camera answered.\n" : TextTable::Aligned(rows);
+    const std::string nobody = searched_.empty() ? "No interface is up with an IPv4 address to search through.\n"
+                                                 : "No camera answered through " + Joined(searched_) + ".\n";
+    std::string text = cameras_.empty() ? nobody : TextTable::Aligned(rows);
     text += notes;
     for (const auto& warning : warnings_)
         text += warning + "\n";

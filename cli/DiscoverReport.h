@@ -19,13 +19,16 @@ public:
         std::string manufacturer;
     };
 
-    DiscoverReport(std::vector<Camera> cameras, std::vector<std::string> warnings, size_t leftOut);
+    // `searched`: the names of the interfaces the discovery went through.
+    DiscoverReport(std::vector<Camera> cameras, std::vector<std::string> warnings, size_t leftOut,
+                   std::vector<std::string> searched);
 
     // {"cameras": [{"serial", "model", "manufacturer", "mac", "ip", "prefix", "subnetMask",
     // "adapters", "notes"}], "warnings": [...], "leftOut": N}; "prefix" is null for a mask
     // that is no prefix.
     nlohmann::ordered_json Json() const;
-    // One row per camera, then its notes and the warnings, one line each.
+    // One row per camera, then its notes and the warnings, one line each; without a camera,
+    // a line naming the interfaces searched.
     std::string Table() const;
     // Whether a camera is in trouble, or cameras were left out.
     bool NeedsAction() const { return !warnings_.empty(); }
@@ -34,4 +37,5 @@ private:
     std::vector<Camera> cameras_;
     std::vector<std::string> warnings_;  // with the left-out cameras' line
     size_t leftOut_;
+    std::vector<std::string> searched_;
 };

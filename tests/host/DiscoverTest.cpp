@@ -149,7 +149,7 @@ TEST(ForceIp, TheCommandRefusesWhatTheDialogRefusesAndSendsNothing)
     EXPECT_GT(camera.datagrams(), 0) << "the camera counts what reaches it";
 }
 
-TEST(ForceIp, NoAnswerSaysWhatToTryNext)
+TEST(ForceIp, NoAnswerSaysWhatToTryNextAndDiscoverySaysWhereNobodyAnswered)
 {
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
@@ -161,4 +161,8 @@ TEST(ForceIp, NoAnswerSaysWhatToTryNext)
     EXPECT_TRUE(Contains(result.output, ": no answer.\nCheck the camera's power and cable.")) << result.output;
     EXPECT_TRUE(Contains(result.output, "sudo ip addr add ADDRESS/PREFIX dev " + network.hostInterface() + "\n"))
         << result.output;
+
+    const auto nobody = Process::Run({Tool(), "--discover", network.hostInterface()});
+    EXPECT_EQ(0, nobody.exitCode) << nobody.output;
+    EXPECT_EQ("No camera answered through " + network.hostInterface() + ".\n", nobody.output);
 }
