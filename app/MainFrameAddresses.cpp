@@ -55,8 +55,11 @@ void MainFrame::CheckCameraAddresses()
 bool MainFrame::CanAssignCameraAddresses(uint64_t binding) const
 {
     const auto interface = bindingInterfaces.find(binding);
-    return addressCheck && interface != bindingInterfaces.end() &&
-           !addressCheck->CamerasNeedingAddress(interface->second).empty();
+    if (!addressCheck || interface == bindingInterfaces.end())
+        return false;
+    // Without an IPv4 network of its own the adapter has no address to propose.
+    const CameraAddressCheck::Adapter* adapter = addressCheck->FindAdapter(interface->second);
+    return adapter && !adapter->networks.empty() && !addressCheck->CamerasNeedingAddress(interface->second).empty();
 }
 
 void MainFrame::AssignCameraAddresses(uint64_t binding)
@@ -64,10 +67,7 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
     if (!CanAssignCameraAddresses(binding))
         return;
     const std::string interface = bindingInterfaces.at(binding);
-    const CameraAddressCheck::Adapter* adapter = addressCheck->FindAdapter(interface);
-    if (!adapter || adapter->networks.empty())
-        return;
-    const std::vector<Ipv4Network> networks = adapter->networks;
+    const std::vector<Ipv4Network> networks = addressCheck->FindAdapter(interface)->networks;
     const std::vector<uint32_t> taken = addressCheck->CameraAddresses();
     AssignAddressDialog dialog(this, wxString::FromUTF8(interface), networks,
                                addressCheck->CamerasNeedingAddress(interface), taken);
