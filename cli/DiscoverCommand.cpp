@@ -53,14 +53,15 @@ std::optional<std::string> Unsearchable(const HostInterface& host)
 }
 
 // The interfaces to search: those named, each of which must be searchable, or every one
-// that is up with IPv4 except loopback. Fills `problem` on a name that will not do.
+// that is up with IPv4 (loopback too, where a camera in software may answer, as the host
+// word's list has it). Fills `problem` on a name that will not do.
 std::vector<HostInterface> Chosen(const std::vector<HostInterface>& all, const std::vector<std::string>& names,
                                   std::string& problem)
 {
     std::vector<HostInterface> chosen;
     if (names.empty()) {
         std::copy_if(all.begin(), all.end(), std::back_inserter(chosen),
-                     [](const HostInterface& host) { return !host.loopback() && !Unsearchable(host); });
+                     [](const HostInterface& host) { return !Unsearchable(host); });
         return chosen;
     }
     for (const std::string& name : names) {
@@ -102,7 +103,7 @@ const char* DiscoverCommand::Usage()
 {
     return "usage: kestrine-check --discover [--json] [--] [INTERFACE...]\n"
            "  lists the GigE Vision cameras that answer through the named interfaces, or through every interface\n"
-           "  that is up with an IPv4 address except loopback, and warns about those that cannot be reached.\n"
+           "  that is up with an IPv4 address, and warns about those that cannot be reached.\n"
            "  Exit status: 0 all good, 1 a camera to fix or cameras left out, 2 bad usage.\n";
 }
 

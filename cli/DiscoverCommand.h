@@ -7,7 +7,7 @@
 
 // kestrine-check --discover [--json] [INTERFACE...]: the GigE Vision cameras that answer a
 // discovery through the named interfaces, or through every interface that is up with an
-// IPv4 address except loopback, with the address checks of the window
+// IPv4 address, with the address checks of the window
 // (CameraAddressCheck) on them.
 class DiscoverCommand {
 public:

@@ -70,6 +70,7 @@ TEST(Discover, ListsEachCameraWithItsMacAndWarnsAboutOneOutsideItsNetwork)
 
         const auto table = Process::Run({Tool(), "--discover", interface});
         const auto json = Process::Run({Tool(), "--discover", "--json", interface});
+        const auto everywhere = Process::Run({Tool(), "--discover"});
 
         EXPECT_EQ(c.exitCode, table.exitCode) << c.what << "\n" << table.output;
         EXPECT_TRUE(Contains(table.output, "SERIAL")) << c.what << "\n" << table.output;
@@ -81,6 +82,8 @@ TEST(Discover, ListsEachCameraWithItsMacAndWarnsAboutOneOutsideItsNetwork)
         if (c.line) {
             EXPECT_TRUE(Contains(table.output, serial + line + "\n")) << c.what << "\n" << table.output;
         }
+        EXPECT_TRUE(Contains(everywhere.output, "\n" + serial + "  ")) << "every interface that is up by default\n"
+                                                                       << everywhere.output;
         ASSERT_EQ(c.exitCode, json.exitCode) << c.what << "\n" << json.output;
         const auto document = nlohmann::json::parse(json.output);
         ASSERT_EQ(1u, document["cameras"].size()) << json.output;
