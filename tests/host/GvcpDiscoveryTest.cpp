@@ -351,8 +351,8 @@ TEST(GvcpDiscovery, KeepsAtMostItsLimitOfCamerasAndCountsTheOthers)
             fields.serial = "MANY-" + std::to_string(i);
             fields.mac = {0x02, 0, 0, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
             Responder::Send(fd, Ack(RequestIdOf(command), fields), from);
-            if (i % 100 == 0)  // room in the receive buffer
-                std::this_thread::sleep_for(5ms);
+            if (i % 50 == 0)  // room in the receive buffer, even for a receiver that is slow to run
+                std::this_thread::sleep_for(10ms);
         }
         AckFields again;  // a camera already kept, answering twice, is no extra one
         again.serial = "MANY-0";
@@ -360,7 +360,7 @@ TEST(GvcpDiscovery, KeepsAtMostItsLimitOfCamerasAndCountsTheOthers)
         Responder::Send(fd, Ack(RequestIdOf(command), again), from);
     });
     size_t leftOut = 0;
-    const auto cameras = GvcpDiscovery::Run({lo}, 500ms, responder.port(), &leftOut);
+    const auto cameras = GvcpDiscovery::Run({lo}, 1000ms, responder.port(), &leftOut);
     EXPECT_EQ(GvcpDiscovery::kMaxCameras, cameras.size());
     EXPECT_EQ(88u, leftOut);
 }
