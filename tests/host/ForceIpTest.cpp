@@ -93,6 +93,22 @@ private:
     std::string address_;
 };
 
+// Chooses Assign Camera Addresses on the row of `interface`, answers the dialog with
+// EnterAddress, and answers what the log gained meanwhile.
+std::string AssignFromTheMenu(FrameHarness& harness, const std::string& interface, const std::string& serial,
+                              const std::string& address)
+{
+    const size_t before = harness.LogText().size();
+    EnterAddress answer(serial, address);
+    wxTestingModalHook hook;
+    hook.AddExpectation(answer);
+    wxCommandEvent choose(wxEVT_MENU, ID_ASSIGN_CAMERA_ADDRESSES);
+    MenuOf(harness, interface);
+    harness.list().GetEventHandler()->ProcessEvent(choose);
+    hook.CheckUnmetExpectations();
+    return harness.LogText().substr(before);
+}
+
 std::string IpAddressOf(const std::string& serial)
 {
     qvPELLIX::ruvidir::DeviceManager devices;
@@ -217,18 +233,7 @@ TEST(HostAddresses, ACameraOutsideTheNetworkIsWarnedAboutAndGivenAnAddressFromTh
               MenuOf(harness, network.hostInterface()));
     EXPECT_EQ(1u, MenuOf(harness, "lo").size()) << "no camera behind lo";
 
-    const size_t before = harness.LogText().size();
-    {
-        EnterAddress answer(serial, "192.0.2.50");
-        wxTestingModalHook hook;
-        hook.AddExpectation(answer);
-        wxCommandEvent choose(wxEVT_MENU, ID_ASSIGN_CAMERA_ADDRESSES);
-        MenuOf(harness, network.hostInterface());
-        harness.list().GetEventHandler()->ProcessEvent(choose);
-        hook.CheckUnmetExpectations();
-    }
-
-    const std::string after = harness.LogText().substr(before);
+    const std::string after = AssignFromTheMenu(harness, network.hostInterface(), serial, "192.0.2.50");
     EXPECT_NE(std::string::npos, after.find("Assigning 192.0.2.50/24 to camera " + serial + " (" + kMacText +
                                             ") through adapter " + network.hostInterface() + ": acknowledged.\n"))
         << after;
@@ -342,18 +347,7 @@ TEST(HostAddresses, AssigningIsConfirmedOnlyByAnAnswerFromTheNewAddress)
     ASSERT_EQ("", camera.problem());
     TempSystem system(HostSystem({network.hostInterface()}));
     FrameHarness harness;
-    const size_t before = harness.LogText().size();
-    {
-        EnterAddress answer(serial, "192.0.2.50");
-        wxTestingModalHook hook;
-        hook.AddExpectation(answer);
-        wxCommandEvent choose(wxEVT_MENU, ID_ASSIGN_CAMERA_ADDRESSES);
-        MenuOf(harness, network.hostInterface());
-        harness.list().GetEventHandler()->ProcessEvent(choose);
-        hook.CheckUnmetExpectations();
-    }
-
-    const std::string after = harness.LogText().substr(before);
+    const std::string after = AssignFromTheMenu(harness, network.hostInterface(), serial, "192.0.2.50");
     const std::string line = "Assigning 192.0.2.50/24 to camera " + serial + " (" + kMacText + ") through adapter " +
                              network.hostInterface() +
                              ": acknowledged, but the camera does not answer from the new address.\n";
