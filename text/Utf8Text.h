@@ -13,6 +13,13 @@ public:
     // a valid text comes back unchanged.
     static std::string Escaped(std::string_view text);
 
+    // How many characters of a name from outside (an adapter's, say) a line shows: one
+    // unbroken line of hundreds of kilobytes takes the toolkit minutes to lay out.
+    static constexpr size_t kShownName = 128;
+    // A valid UTF-8 text of at most `most` characters (at least 1): a longer one keeps its
+    // first `most` - 1 and ends in an ellipsis (U+2026).
+    static std::string Shortened(std::string_view text, size_t most = kShownName);
+
 private:
     // The length of the valid sequence at the start of `text`, or 0.
     static size_t SequenceLength(std::string_view text);
