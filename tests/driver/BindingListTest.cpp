@@ -129,7 +129,8 @@ TEST(BindingList, FailedCreateLogsItsLineAndLeavesTheListEmpty)
     TempSystem system(document);
     FrameHarness harness;
     EXPECT_EQ(0, harness.list().GetItemCount());
-    EXPECT_NE(std::string::npos, harness.LogText().find("recommended.\n\nError calling 'TLIQV_CreateBindingList': -1002.\n"));
+    EXPECT_NE(std::string::npos, harness.LogText().find("kestrine host), as its menu entry does.\n\nError calling "
+                                                        "'TLIQV_CreateBindingList': -1002.\n"));
     EXPECT_EQ(*wxRED, harness.ColourOf("Error calling 'TLIQV_CreateBindingList'"));
 }
 

@@ -99,6 +99,7 @@ TEST_F(DriverInstall, EachFailureLogsItsLineShowsItsBoxAndStillRebuilds)
 TEST_F(DriverInstall, WithoutTheVariableThePackagesOwnFolderBesideTheProgramIsTaken)
 {
     // The build lays the filter's folder out as the package does: bin/../lib/kestrine/filter.
+    ::unsetenv("QVPELLIX_RUVIDIR_DIR");
     FrameHarness harness;
     system.ClearTrace();
     harness.Command(ID_INSTALL_DRIVER);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace DriverTestSystem;
 
 namespace {
@@ -21,6 +23,7 @@ const char* const kMissingVariable =
 
 TEST(DriverInstall, MissingVariableWarnsAndACancelledChooserEndsWithOneLine)
 {
+    ::unsetenv("QVPELLIX_RUVIDIR_DIR");
     TempSystem system{Document(false)};
     FrameHarness harness;
     system.ClearTrace();

@@ -311,6 +311,9 @@ TEST(HostAddresses, TwoAdaptersInOneNetworkAndARouteThroughTheOtherOneAreWarnedA
 
 TEST(HostAddresses, ACameraWithoutAnAddressOrWithTheAdaptersOwnIsToldSoAndOfferedOne)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
     const struct {
@@ -335,6 +338,7 @@ TEST(HostAddresses, ACameraWithoutAnAddressOrWithTheAdaptersOwnIsToldSoAndOffere
         ASSERT_EQ("", camera.problem()) << c.what;
         camera.Claim(*Ipv4Network::ParseAddress(c.claimed));
         TempSystem system(HostSystem({network.hostInterface()}));
+        ASSERT_EQ("", filter.Enable(network.hostInterface()));
         FrameHarness harness;
         std::string says = c.says;
         for (size_t at = says.find(" IF "); at != std::string::npos; at = says.find(" IF ", at))
@@ -351,6 +355,9 @@ TEST(HostAddresses, ACameraWithoutAnAddressOrWithTheAdaptersOwnIsToldSoAndOffere
 
 TEST(HostAddresses, AssigningIsConfirmedOnlyByAnAnswerFromTheNewAddress)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
     CameraNamespace network("192.0.2.1/24", "198.51.100.7/24", "p");
@@ -359,6 +366,7 @@ TEST(HostAddresses, AssigningIsConfirmedOnlyByAnAnswerFromTheNewAddress)
     GvcpCamera camera(network, serial, kMac, "198.51.100.7/24", GvcpCamera::ForceIp::Pretend);
     ASSERT_EQ("", camera.problem());
     TempSystem system(HostSystem({network.hostInterface()}));
+    ASSERT_EQ("", filter.Enable(network.hostInterface()));
     FrameHarness harness;
     const std::string after = AssignFromTheMenu(harness, network.hostInterface(), serial, "192.0.2.50");
     const std::string line = "Assigning 192.0.2.50/24 to camera " + serial + " (" + kMacText + ") through adapter " +

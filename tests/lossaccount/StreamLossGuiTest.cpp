@@ -4,6 +4,7 @@
 // for a stream without loss.
 #include "tests/support/FrameHarness.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
@@ -50,8 +51,13 @@ size_t Count(const std::string& text, const std::string& part)
 
 TEST(StreamLossWindow, EachRefreshWritesARedLinePerLosingStreamAndMarksItsAdapter)
 {
+    // Host mode lists adapters while the kernel has the filter; its counters here are made up.
+    KernelFilter kernelFilter;
+    if (!kernelFilter.problem().empty())
+        GTEST_SKIP() << kernelFilter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << LoopbackNetwork::Reason();
+    ASSERT_EQ("", kernelFilter.Enable("lo")) << "a camera behind a disabled filter would mark the row anyway";
     const auto interfaces = HostInterfaces::List();
     const HostInterface* lo = FindInterface(interfaces, "lo");
     ASSERT_NE(nullptr, lo);

@@ -56,6 +56,9 @@ TEST(HostWord, CreatesTheSystemFileFromTheDemoSystemWithHostModeAndListsTheMachi
 // the word wrote, which froze the list of interfaces then, is moved to the new form.
 TEST(HostWord, AnAdapterMadeAfterTheFirstRunIsSearchedForCameras)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "would discover through the machine's own interfaces: " << LoopbackNetwork::Reason();
     TempSystem system;
