@@ -8,6 +8,7 @@
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
 #include "netcheck/CameraAddressCheck.h"
+#include "netcheck/InterfaceList.h"
 #include "ruvidir/DeviceManager.h"
 
 #include <wx/frame.h>
@@ -91,8 +92,12 @@ private:
     void ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled);
     void CheckCameraAddresses();
     void TakeHostMode(const CommandWords& commandWords);
-    void AppendSettingsWarnings(const wxString& adapterName);
-    std::vector<std::string> AdapterNames() const;
+    // The settings warnings of a row that is an interface of this machine, where the
+    // checks watch it (AdapterChecks::Watched); `up` is the machine's interfaces that are up.
+    void AppendSettingsWarnings(const std::string& interfaceName, const std::vector<InterfaceList::Entry>& up,
+                                bool cameraBehind);
+    // The machine's interfaces behind the rows, in the rows' order.
+    std::vector<std::string> BoundInterfaces() const;
 
     void ScheduleDueRequests();
     void CarryOutRequests();

@@ -5,7 +5,8 @@
 #include "ruvidir/PellixRuvidirException.h"
 #include "app/FailureText.h"
 #include "app/LogStyle.h"
-#include "netcheck/AdapterInterface.h"
+#include "driver/BindingList.h"
+#include "netcheck/InterfaceList.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -19,20 +20,25 @@ void MainFrame::RefreshAdapterList(uint64_t bindingCount)
     std::vector<AdapterListCtrl::Row> rows;
     bindingInterfaces.clear();
     interfaceOfGuid.clear();
+    const std::vector<InterfaceList::Entry> up = InterfaceList::Up();
     for (uint64_t binding = 0; binding < bindingCount; ++binding) {
         const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
         const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
         const bool enabled = IsBindingEnabled(binding);
+        // Only the library knows whether a row is an interface of this machine; its name
+        // may be any adapter's.
+        const std::string interface = bindingList().HostInterface(binding);
+        if (!interface.empty()) {
+            bindingInterfaces[binding] = interface;
+            interfaceOfGuid[guid.utf8_string()] = interface;
+            AppendSettingsWarnings(interface, up, adapterDevices.Find(guid.utf8_string()) != nullptr);
+        }
         AdapterListCtrl::Row row;
         row.binding = static_cast<long>(binding);
         row.cells = {name, enabled ? "Enabled" : "Disabled", wxString()};
         row.image = enabled ? 1 : 0;
         ShowConnectedDevices(row, guid, enabled);
         rows.push_back(std::move(row));
-        if (const auto interface = AdapterInterface::Of(name.utf8_string())) {
-            bindingInterfaces[binding] = *interface;
-            interfaceOfGuid[guid.utf8_string()] = *interface;
-        }
     }
     adapterList->SetRows(std::move(rows));
     CheckCameraAddresses();
@@ -45,7 +51,6 @@ void MainFrame::ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& 
         return;
     const wxString devices = wxString::FromUTF8(AdapterDeviceMap::Join(*serials));
     row.cells[2] = devices;
-    AppendSettingsWarnings(row.cells[0]);
     if (enabled)
         return;
     const wxString& adapterName = row.cells[0];

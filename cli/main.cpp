@@ -2,14 +2,31 @@
 // arguments in turn; the first that claims them runs, and the checks are the default.
 #include "cli/CheckCommand.h"
 #include "cli/ForceIpCommand.h"
+#include "product/ProductInfo.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+// --version among the options, in any mode; after "--" it would name an interface.
+bool VersionWanted(const std::vector<std::string>& arguments)
+{
+    const auto options = std::find(arguments.begin(), arguments.end(), "--");
+    return std::find(arguments.begin(), options, "--version") != options;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (VersionWanted(arguments)) {
+        std::cout << "kestrine-check " << ProductInfo::kVersion << "\n";
+        return 0;
+    }
     if (ForceIpCommand::Wanted(arguments))
         return ForceIpCommand::Run(arguments, std::cout, std::cerr);
     return CheckCommand::Run(arguments, std::cout, std::cerr);

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The verdict of one check of one network interface.
 struct Check {
     enum class Status { Pass, Warn, Fail, NotApplicable };
+    // A number with its unit, for scripts: 1500 "bytes".
+    struct Quantity {
+        long long value = 0;
+        std::string unit;
+    };
 
     std::string id;           // "mtu", "rx-ring", ...
     std::string title;        // what a sentence calls it: "MTU", "receive ring"
@@ -13,6 +19,8 @@ struct Check {
     std::string recommended;
     std::string explanation;  // one line: why the setting matters
     std::string fix;          // the command that fixes it; empty when there is none
+    std::optional<Quantity> measured;  // the value read, where it is one number
+    std::optional<Quantity> target;    // the recommended value, where it is one number
 
     // A warning or a failure: something for the user to change.
     bool NeedsAction() const { return status == Status::Warn || status == Status::Fail; }

@@ -42,11 +42,11 @@ std::vector<InterfaceList::Entry> InterfaceList::Up()
     return entries;
 }
 
-std::vector<std::string> InterfaceList::UpExceptLoopback()
+std::vector<std::string> InterfaceList::CameraCarriers()
 {
     std::vector<std::string> names;
     for (const Entry& entry : Up()) {
-        if (!entry.loopback)
+        if (CarriesCameras(entry))
             names.push_back(entry.name);
     }
     return names;

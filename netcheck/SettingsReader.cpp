@@ -27,5 +27,9 @@ InterfaceSettings SettingsReader::Read(const std::string& name)
     settings.rpFilterAll = SysctlReader::RpFilterAll();
     settings.rpFilter = SysctlReader::RpFilter(name);
     settings.rmemMax = SysctlReader::RmemMax();
+    // Removed while it was read (its name perhaps given to another since): what was read
+    // is not its own.
+    if (::if_nametoindex(name.c_str()) != index)
+        throw UnknownInterface(name);
     return settings;
 }

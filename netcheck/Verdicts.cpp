@@ -49,6 +49,7 @@ Check InterruptModeration(const InterfaceSettings& settings)
           std::string("adaptive rx ") + (coalescing.adaptiveRx ? "on" : "off") + ", rx-usecs " +
               std::to_string(coalescing.rxUsecs),
           "sudo ethtool -C " + settings.name + " rx-usecs 50");
+    check.measured = {coalescing.rxUsecs, "microseconds"};
     return check;
 }
 
@@ -66,6 +67,8 @@ Check Mtu(const InterfaceSettings& settings)
         value += " (device maximum " + std::to_string(*maximum) + ")";
     Judge(check, mtu >= target, value,
           "sudo ip link set dev " + settings.name + " mtu " + std::to_string(target));
+    check.measured = {mtu, "bytes"};
+    check.target = {target, "bytes"};
     return check;
 }
 
@@ -93,6 +96,8 @@ Check RxRing(const InterfaceSettings& settings)
     }
     Judge(check, ring->rxPending >= ring->rxMaximum, std::to_string(ring->rxPending),
           "sudo ethtool -G " + settings.name + " rx " + std::to_string(ring->rxMaximum));
+    check.measured = {ring->rxPending, "descriptors"};
+    check.target = {ring->rxMaximum, "descriptors"};
     return check;
 }
 
@@ -123,6 +128,8 @@ Check RssQueues(const InterfaceSettings& settings)
     Judge(check,
           (rx && channels.rx >= channels.rxMaximum) || (combined && channels.combined >= channels.combinedMaximum),
           value, "sudo ethtool -L " + settings.name + " " + kind + " " + std::to_string(maximum));
+    check.measured = {combined ? channels.combined : channels.rx, "queues"};
+    check.target = {maximum, "queues"};
     return check;
 }
 
@@ -139,6 +146,8 @@ Check LinkSpeed(const InterfaceSettings& settings)
     }
     // Only the cable, the switch or the link partner can change it.
     Judge(check, speed >= kGigabitMbps, std::to_string(speed) + " Mb/s", "", Status::Fail);
+    check.measured = {speed, "Mbit/s"};
+    check.target = {kGigabitMbps, "Mbit/s"};
     return check;
 }
 
@@ -159,6 +168,7 @@ Check RpFilter(const InterfaceSettings& settings)
           std::to_string(std::max(all, own)) + " (all " + std::to_string(all) + ", " + settings.name + " " +
               std::to_string(own) + ")",
           fix);
+    check.measured = {std::max(all, own), "mode"};
     return check;
 }
 
@@ -170,6 +180,8 @@ Check SocketBuffers(const InterfaceSettings& settings)
         return check;
     Judge(check, *settings.rmemMax.value >= kReceiveBufferBytes, std::to_string(*settings.rmemMax.value),
           "sudo sysctl -w net.core.rmem_max=" + std::to_string(kReceiveBufferBytes));
+    check.measured = {*settings.rmemMax.value, "bytes"};
+    check.target = {kReceiveBufferBytes, "bytes"};
     return check;
 }
 

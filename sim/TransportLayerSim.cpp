@@ -200,7 +200,7 @@ int32_t TransportLayerSim::createBindingList(const char* driverName, uint64_t* c
     const bool installed = system->data().value("driver", nlohmann::ordered_json::object()).value("installed", false);
     if (installed && HostConfig::From(system->data()).adapters) {
         for (const auto& host : HostInterfaces::List())
-            bindings_->push_back({host.displayName(), host.guid, Utf8Text::Escaped(host.name)});
+            bindings_->push_back({host.displayName(), host.guid, host.name});
     } else if (installed) {
         for (const auto& adapter : system->data().value("adapters", nlohmann::ordered_json::array()))
             bindings_->push_back({adapter.value("name", ""), adapter.value("guid", ""), ""});
@@ -232,6 +232,8 @@ int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, vo
     std::string value;
     if (infoId == BINDING_INFO_ADAPTER_NAME || infoId == BINDING_INFO_ADAPTER_GUID) {
         value = infoId == BINDING_INFO_ADAPTER_NAME ? found->name : found->guid;
+    } else if (infoId == BINDING_INFO_HOST_INTERFACE) {
+        value = found->hostInterface;
     } else if (infoId == BINDING_INFO_ENABLED) {
         const nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
         if (!adapter && found->hostInterface.empty())
@@ -269,7 +271,7 @@ int32_t TransportLayerSim::configureBindingPath(uint64_t binding, int32_t infoId
     nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
     if (!adapter && !found->hostInterface.empty()) {
         auto& adapters = system->data()["adapters"];
-        adapters.push_back({{"name", found->hostInterface}, {"guid", found->guid}});
+        adapters.push_back({{"name", Utf8Text::Escaped(found->hostInterface)}, {"guid", found->guid}});
         adapter = &adapters.back();
     }
     if (!adapter)

@@ -32,7 +32,7 @@ private:
     struct Binding {
         std::string name;
         std::string guid;
-        std::string hostInterface;  // host mode: the interface's name (escaped); empty for a file adapter
+        std::string hostInterface;  // host mode: the interface's name as the kernel has it; empty for a file adapter
     };
 
     enum class Access { Read, Change };
