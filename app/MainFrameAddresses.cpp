@@ -7,6 +7,7 @@
 #include "netcheck/ForceIpSender.h"
 #include "netcheck/InterfaceAddresses.h"
 #include "netcheck/KernelRoutes.h"
+#include "text/Utf8Text.h"
 
 #include <wx/utils.h>
 
@@ -37,7 +38,7 @@ void MainFrame::CheckCameraAddresses()
         return;  // no adapter of this machine: the demo system
     addressCheck.emplace(adapterDevices.Cameras(interfaceOfGuid), AdaptersOf(bindingInterfaces));
     for (const auto& finding : addressCheck->Run(KernelRoutes()))
-        AppendToLog(wxString::FromUTF8(finding.text) + "\n", LogStyle::Error());
+        AppendToLog(wxString::FromUTF8(Utf8Text::Escaped(finding.text)) + "\n", LogStyle::Error());
 }
 
 bool MainFrame::CanAssignCameraAddresses(uint64_t binding) const
@@ -56,7 +57,7 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
     if (!adapter || adapter->networks.empty())
         return;
     const Ipv4Network network = adapter->networks.front();
-    AssignAddressDialog dialog(this, wxString::FromUTF8(interface), network, addressCheck->OutsideCameras(interface),
+    AssignAddressDialog dialog(this, wxString::FromUTF8(Utf8Text::Escaped(interface)), network, addressCheck->OutsideCameras(interface),
                                addressCheck->CameraAddresses());
     if (dialog.ShowModal() != wxID_OK || dialog.Refusal())
         return;
@@ -70,7 +71,7 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
         const bool done = result.outcome == ForceIpSender::Outcome::Acknowledged;
         AppendToLog(wxString::Format("Assigning %s to camera %s (%s) through adapter %s: %s.\n",
                                      wxString::FromUTF8(given.text()), wxString::FromUTF8(assignment.camera.serial),
-                                     wxString::FromUTF8(assignment.camera.mac), wxString::FromUTF8(interface),
+                                     wxString::FromUTF8(assignment.camera.mac), wxString::FromUTF8(Utf8Text::Escaped(interface)),
                                      wxString::FromUTF8(result.text())),
                     done ? LogStyle::Normal() : LogStyle::Error());
     }

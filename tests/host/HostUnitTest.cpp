@@ -259,6 +259,7 @@ TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrder)
     for (size_t i = 0; i < hosts.size(); ++i) {
         EXPECT_EQ(hosts[i].displayName(), bindings[i].first);
         EXPECT_EQ(hosts[i].guid, bindings[i].second);
+        EXPECT_EQ(hosts[i].name, Text(i, TransportLayerApi::BINDING_INFO_HOST_INTERFACE));
         EXPECT_TRUE(Enabled(i)) << "an interface without a saved state has its filter enabled";
     }
     EXPECT_EQ(0u, bindings[0].first.rfind("lo (127.0.0.1", 0)) << "lo comes first";
@@ -298,4 +299,9 @@ TEST_F(HostAdapters, NoBindingsWithoutTheDriverAndFileAdaptersWithoutHostMode)
     const auto bindings = Bindings();
     ASSERT_EQ(3u, bindings.size());
     EXPECT_EQ("Onboard Gigabit Network Connection", bindings[0].first);
+    // A file adapter is no interface of this machine, whatever it is called.
+    document["adapters"][0]["name"] = "lo";
+    system.Write(document);
+    ASSERT_EQ("lo", Bindings()[0].first);
+    EXPECT_EQ("", Text(0, TransportLayerApi::BINDING_INFO_HOST_INTERFACE));
 }

@@ -149,6 +149,27 @@ TEST(HostChecks, AnAdapterThatCanCarryACameraIsWarnedAboutWithOrWithoutOneAndIts
     }
 }
 
+TEST(HostChecks, AnInterfaceWhoseNameIsNoUtf8IsCheckedAndShownEscaped)
+{
+    if (!LoopbackNetwork::Private())
+        GTEST_SKIP() << "needs a network namespace of the test's own: " << LoopbackNetwork::Reason();
+    const std::string name = "k\xff" + std::to_string(::getpid() % 100000);
+    std::string problem;
+    ASSERT_TRUE(RunStep({"ip", "link", "add", name, "mtu", "1500", "up", "type", "veth", "peer", "name", "kop0"},
+                        problem))
+        << problem;
+    const bool ready = RunStep({"ip", "link", "set", "kop0", "up"}, problem) &&
+                       RunStep({"ip", "address", "add", "203.0.113.1/24", "dev", name}, problem);
+    {
+        TempSystem system(HostSystem({}));
+        FrameHarness harness;
+        const std::string shown = "Warning: adapter k\\xFF" + name.substr(2) + ": MTU 1500";
+        EXPECT_NE(std::string::npos, harness.LogText().find(shown)) << harness.LogText();
+    }
+    HostTest::Run({"ip", "link", "del", name});
+    EXPECT_TRUE(ready) << problem;
+}
+
 TEST(HostChecks, ASimulatedAdapterNamedLikeAnInterfaceIsNeitherCheckedNorGivenCameraAddresses)
 {
     if (!LoopbackNetwork::Private())
