@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CheckReport.h"
 #include "product/ProductInfo.h"
+#include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -116,6 +117,29 @@ TEST(CheckCommand, AnInterfaceGoneBeforeItIsReadIsLeftOutUnlessItWasNamed)
         ASSERT_NE(CheckCommand::kCouldNotRun, outcome.status) << what << ": " << outcome.err;
         EXPECT_EQ("", outcome.err) << what;
         EXPECT_EQ(c.reported, NamesIn(outcome.out)) << what;
+    }
+}
+
+TEST(CheckCommand, TheProgramTellsItsVersionInEveryModeButNotAfterDoubleDash)
+{
+    const std::string program = std::string(KESTRINE_BIN_DIR) + "/kestrine-check";
+    const std::string version = "kestrine-check " + std::string(ProductInfo::kVersion) + "\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+    } cases[] = {
+        {{"--version"}, 0, version},
+        {{"--json", "lo", "--version"}, 0, version},
+        {{"--force-ip", "--version"}, 0, version},
+        {{"--", "--version"}, 2, "kestrine-check: no network interface named '--version'\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult run = Process::Run(argv);
+        EXPECT_EQ(c.status, run.exitCode) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(c.output, run.output) << testing::PrintToString(c.arguments);
     }
 }
 
