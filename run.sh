@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
-tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the program and what it loads at run time, which the target depends on; ./test.sh
+# builds the test programs in the same folder.
+tools/build.sh build --target kestrine
 
 if [ -n "${DISPLAY:-}" ]; then
   exec build/bin/kestrine "$@"

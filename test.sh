@@ -11,7 +11,7 @@ run_suite() {
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$1" --output-on-failure -j 2
 }
 
-tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+tools/build.sh build
 run_suite build
 
 # The Debian package, installed machine-wide with apt, run from another folder, and purged.
@@ -19,6 +19,10 @@ run_suite build
 if [ "$(id -u)" -eq 0 ]; then
   tools/check-package.sh --system build
 fi
+
+# A newcomer's first ./run.sh in a fresh clone without a display: the screenshot, and no
+# test program built. It builds the program from nothing, so it runs here, once.
+tools/check-first-run.sh
 
 tools/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRINE_SANITIZE=ON
 run_suite build-sanitize

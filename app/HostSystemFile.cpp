@@ -1,55 +1,65 @@
 #include "app/HostSystemFile.h"
 
 #include "product/SimulatedSystemPath.h"
+#include "sysfile/SystemDocument.h"
+#include "sysfile/SystemFile.h"
+#include "text/Utf8Text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Outcome = HostSystemFile::Outcome;
 
 std::string Joined(const std::vector<std::string>& names)
 {
     std::string text;
     for (const auto& name : names)
         text += (text.empty() ? "" : ", ") + name;
-    return text.empty() ? "no interface" : text;
+    return text.empty() ? "none" : text;
 }
 
-// Temporary file, sync, rename: a reader (the libraries) sees the old file or the new one.
-bool WriteAtomically(const std::string& path, const std::string& text)
+// Paths and interface names may hold any bytes; the log takes UTF-8.
+HostSystemFile::Result Said(Outcome outcome, const std::string& text)
 {
-    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0;
-    for (size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        written = n > 0;
-        done += written ? static_cast<size_t>(n) : 0;
+    return {outcome, Utf8Text::Escaped(text)};
+}
+
+// What an earlier run of the word wrote, and nobody changed since as far as can be told:
+// the interfaces that are up now, in their order.
+bool WrittenByAnEarlierRun(const Json& host, const std::vector<std::string>& upNow)
+{
+    const auto discovery = host.find("discovery");
+    return discovery != host.end() && discovery->is_object() && discovery->contains("interfaces") &&
+           discovery->at("interfaces") == Json(upNow);
+}
+
+// The interfaces up now that a discovery list leaves out.
+std::vector<std::string> LeftOut(const Json& host, const std::vector<std::string>& upNow)
+{
+    const Json* names = nullptr;
+    if (const auto discovery = host.find("discovery"); discovery != host.end() && discovery->is_object())
+        names = discovery->contains("interfaces") ? &discovery->at("interfaces") : nullptr;
+    if (!names || !names->is_array())
+        return {};
+    std::vector<std::string> left;
+    std::copy_if(upNow.begin(), upNow.end(), std::back_inserter(left),
+                 [names](const std::string& name) { return std::find(names->begin(), names->end(), name) == names->end(); });
+    return left;
+}
+
+HostSystemFile::Result LeftAsItIs(const std::string& path, const Json& host, const std::vector<std::string>& upNow)
+{
+    std::string text = "Host mode: the simulated system file '" + path + "' has a host object already; it is left as it is.";
+    if (const auto left = LeftOut(host, upNow); !left.empty()) {
+        text += " Its discovery list leaves out " + Joined(left) +
+                ", which are up: cameras behind them are not searched for (\"interfaces\": \"" +
+                SystemDocument::kEveryUpInterface + "\" searches every adapter that is up).";
     }
-    written = written && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (written && ::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    return false;
-}
-
-HostSystemFile::Result Failed(const std::string& path, const std::string& why)
-{
-    return {HostSystemFile::Outcome::Failed, "Cannot switch the simulated system file '" + path +
-                                                 "' to host mode: " + why + "."};
+    return Said(Outcome::AlreadyHost, text);
 }
 
 }  // namespace
@@ -59,29 +69,48 @@ std::string HostSystemFile::Path()
     return SimulatedSystemPath::Get();
 }
 
-HostSystemFile::Result HostSystemFile::Take(const std::string& path, const std::vector<std::string>& interfaces)
+bool HostSystemFile::HostAdapters(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Failed(path, std::string("it cannot be read: ") + std::strerror(errno));
-    std::stringstream text;
-    text << in.rdbuf();
-    Json document = Json::parse(text.str(), nullptr, false);
-    if (!document.is_object())
-        return Failed(path, "it is no JSON object");
-    if (document.contains("host") && document["host"].is_object())
-        return {Outcome::AlreadyHost, "Host mode: the simulated system file '" + path +
-                                          "' has a host object already; it is left as it is."};
-    document["host"] = {{"adapters", true}, {"discovery", {{"interfaces", interfaces}}}};
-    std::string written;
-    try {
-        written = document.dump(2) + "\n";
-    } catch (const Json::exception& e) {
-        return Failed(path, e.what());
+    SystemFile file(path);
+    std::string text;
+    std::string problem;
+    if (!file.open(false) || !file.read(text))
+        return false;
+    const auto document = SystemDocument::Parse(text, problem);
+    if (!document)
+        return false;
+    const auto host = document->find("host");
+    return host != document->end() && host->is_object() && host->value("adapters", Json(false)) == Json(true);
+}
+
+HostSystemFile::Result HostSystemFile::Take(const std::string& path, const std::vector<std::string>& upNow)
+{
+    const std::string cannot = "Cannot switch the simulated system file '" + path + "' to host mode: it ";
+    SystemFile file(path);
+    std::string text;
+    if (!file.open(true) || !file.read(text))
+        return Said(Outcome::Failed, cannot + file.problem() + ".");
+    std::string problem;
+    auto document = SystemDocument::Parse(text, problem);
+    if (!document)
+        return Said(Outcome::Failed, cannot + "is malformed: " + problem + ".");
+    const auto host = document->find("host");
+    const bool hasHost = host != document->end();
+    if (hasHost && !WrittenByAnEarlierRun(*host, upNow))
+        return LeftAsItIs(path, *host, upNow);
+    if (hasHost)
+        (*host)["discovery"]["interfaces"] = SystemDocument::kEveryUpInterface;
+    else
+        (*document)["host"] = {{"adapters", true}, {"discovery", {{"interfaces", SystemDocument::kEveryUpInterface}}}};
+    if (!SystemDocument::Save(file, *document, problem))
+        return Said(Outcome::Failed, cannot + problem + ".");
+    if (hasHost) {
+        return Said(Outcome::Moved, "Host mode: the simulated system file '" + path +
+                                        "' listed the adapters that were up when host mode was switched on (" +
+                                        Joined(upNow) + "); it now discovers cameras through every adapter that is up "
+                                                        "at each rescan.");
     }
-    if (!WriteAtomically(path, written))
-        return Failed(path, std::string("it cannot be written: ") + std::strerror(errno));
-    return {Outcome::Added, "Host mode: the simulated system file '" + path +
-                                "' now takes this machine's adapters and discovers cameras through " +
-                                Joined(interfaces) + "."};
+    return Said(Outcome::Added, "Host mode: the simulated system file '" + path +
+                                    "' now takes this machine's adapters and discovers cameras through every adapter "
+                                    "that is up, at each rescan.");
 }

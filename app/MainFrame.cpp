@@ -7,11 +7,13 @@
 #include "resources/AdapterIcons.h"
 #include "resources/AppIcon.h"
 #include "app/CommandWords.h"
+#include "app/HostSystemFile.h"
 #include "app/LogStyle.h"
 #include "app/MainWindowWidgets.h"
 #include "product/ProductInfo.h"
 #include "app/WindowGeometry.h"
 #include "app/WindowIds.h"
+#include "text/Utf8Text.h"
 
 #include <wx/button.h>
 #include <wx/log.h>
@@ -142,6 +144,22 @@ void MainFrame::AppendOpeningLines()
     const LogWriter::Batch batch(logWriter);
     AppendToLog("The TAVREL GigE capture filter driver offers enhanced performance for GigE Vision ", LogStyle::Normal());
     AppendToLog("streaming devices. Its installation is highly recommended.\n", LogStyle::Normal());
+    AppendToLog("\n", LogStyle::Normal());
+    AppendSimulationNotice();
+}
+
+void MainFrame::AppendSimulationNotice()
+{
+    // A user must not take the demo system's verdicts for this machine's.
+    const std::string path = HostSystemFile::Path();
+    if (HostSystemFile::HostAdapters(path))
+        return;
+    AppendToLog(wxString::FromUTF8("The adapters, cameras and filter driver listed here are simulated (" +
+                                   Utf8Text::Escaped(path) + "): nothing done here changes this machine.\n"),
+                LogStyle::Hint());
+    AppendToLog("To see this machine's own adapters and cameras and its capture filter instead, start Kestrine with the "
+                "word host (kestrine host), as its menu entry does.\n",
+                LogStyle::Hint());
     AppendToLog("\n", LogStyle::Normal());
 }
 

@@ -7,6 +7,8 @@
 #include "app/LogWriter.h"
 #include "driver/TransportLayer.h"
 #include "help/NICSetupHints.h"
+#include "lossaccount/MachineFilter.h"
+#include "lossaccount/StreamLossWatch.h"
 #include "netcheck/CameraAddressCheck.h"
 #include "netcheck/InterfaceList.h"
 #include "ruvidir/DeviceManager.h"
@@ -68,6 +70,10 @@ public:
 
     void ShowNICSetupHints();
 
+    // Where the stream-loss lines of each refresh take the capture filter's counters from
+    // (this machine's filter unless set); the next refresh starts counting afresh.
+    void WatchStreamLoss(FilterSource filter);
+
     // Counts the window's code on the stack for the deferred command-word requests.
     bool ProcessEvent(wxEvent& event) override;
     // Runs code of a child that keeps its events to itself (the adapter list's menu) as the
@@ -79,6 +85,8 @@ private:
     AdapterListCtrl::Owner AdapterListOwner();
     void ResolveTransportLayer();
     void AppendOpeningLines();
+    // The demo system (any file without host adapters) says that it is one.
+    void AppendSimulationNotice();
     void AppendClosingLines(const wxString& processedLine);
     void ActOnCommandWords(const CommandWords& commandWords);
     void StopTimers();
@@ -91,6 +99,7 @@ private:
     BindingList bindingList();
     void ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled);
     void CheckCameraAddresses();
+    void ShowStreamLoss(std::vector<AdapterListCtrl::Row>& rows);
     void TakeHostMode(const CommandWords& commandWords);
     // The settings warnings of a row that is an interface of this machine, where the
     // checks watch it (AdapterChecks::Watched); `up` is the machine's interfaces that are up.
@@ -134,6 +143,7 @@ private:
     std::map<uint64_t, std::string> bindingInterfaces;
     std::map<std::string, std::string> interfaceOfGuid;
     std::optional<CameraAddressCheck> addressCheck;
+    StreamLossWatch streamLoss{MachineFilter::Source()};
     DeferredRequests requests;
 
     wxDECLARE_EVENT_TABLE();

@@ -40,6 +40,7 @@ void MainFrame::RefreshAdapterList(uint64_t bindingCount)
         ShowConnectedDevices(row, guid, enabled);
         rows.push_back(std::move(row));
     }
+    ShowStreamLoss(rows);
     adapterList->SetRows(std::move(rows));
     CheckCameraAddresses();
 }

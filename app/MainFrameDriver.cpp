@@ -9,8 +9,10 @@
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
+#include <wx/filename.h>
 #include <wx/menuitem.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 
 namespace {
 const char* const kInstallFailedCaption = "Failed To Install Driver";
@@ -37,6 +39,8 @@ std::optional<wxString> MainFrame::SettleInstallFolder(const wxString& folder)
         return folder;
     if (auto fromEnvironment = DriverSetupFolder::FromEnvironment())
         return fromEnvironment;
+    if (auto packaged = DriverSetupFolder::Packaged(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath()))
+        return packaged;
     const wxString missing = wxString::Format(
         "Can't install driver directly as a crucial environment variable('%s') is missing...\nPlease select the folder "
         "containing the GigE Vision Filter driver files(e.g. 'qvGigECapture.sys') manually. These files are most likely "

@@ -1,11 +1,13 @@
 #include "cli/CheckCommand.h"
 
 #include "cli/CheckReport.h"
+#include "cli/FixScript.h"
 #include "netcheck/InterfaceList.h"
 #include "netcheck/NetworkChecks.h"
 #include "netcheck/SettingsReader.h"
 #include "text/Utf8Text.h"
 
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -16,6 +18,7 @@ struct Options {
     bool help = false;
     std::vector<std::string> interfaces;  // as named, each once
     std::string problem;
+    std::optional<std::string> fixScript;  // "" while its name is awaited
 };
 
 Options Parse(const std::vector<std::string>& arguments)
@@ -24,11 +27,15 @@ Options Parse(const std::vector<std::string>& arguments)
     std::set<std::string> named;
     bool namesOnly = false;  // after "--", so that an interface called "-h" can be named
     for (const std::string& argument : arguments) {
-        if (namesOnly || argument.empty() || argument[0] != '-') {
+        if (options.fixScript && options.fixScript->empty()) {
+            options.fixScript = argument;
+        } else if (namesOnly || argument.empty() || argument[0] != '-') {
             if (named.insert(argument).second)
                 options.interfaces.push_back(argument);
         } else if (argument == "--") {
             namesOnly = true;
+        } else if (argument == "--fix-script") {
+            options.fixScript = "";
         } else if (argument == "--json") {
             options.json = true;
         } else if (argument == "-h" || argument == "--help") {
@@ -37,6 +44,8 @@ Options Parse(const std::vector<std::string>& arguments)
             options.problem = "unknown option '" + argument + "'";
         }
     }
+    if (options.fixScript && options.fixScript->empty())
+        options.problem = "--fix-script needs a file name";
     return options;
 }
 
@@ -49,12 +58,14 @@ void Complain(std::ostream& err, const std::string& problem)
 
 const char* CheckCommand::Usage()
 {
-    return "usage: kestrine-check [--json] [--] [INTERFACE...]\n"
+    return "usage: kestrine-check [--json] [--fix-script FILE] [--] [INTERFACE...]\n"
            "       kestrine-check --force-ip MAC IP/PREFIX --interface IF\n"
+           "       kestrine-check --streams [--watch SECONDS] [--json] [INTERFACE...]\n"
+           "       kestrine-check --prometheus FILE [INTERFACE...]\n"
            "       kestrine-check --version\n"
            "Checks the network settings that GigE Vision cameras depend on, for the named interfaces or for every\n"
-           "interface that can carry a camera (up, with an IPv4 address, loopback aside). Exit status: 0 all good,\n"
-           "1 something to fix, 2 could not run.\n";
+           "interface that can carry a camera (up, with an IPv4 address, loopback aside); --fix-script writes every\n"
+           "warning's fixes to FILE as a shell script. Exit status: 0 all good, 1 something to fix, 2 could not run.\n";
 }
 
 int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -89,6 +100,8 @@ int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& o
             return kCouldNotRun;
         }
     }
+    if (options.fixScript && !FixScript::Write(*options.fixScript, interfaces, err))
+        return kCouldNotRun;
     const CheckReport report(std::move(interfaces), CheckReport::Origin::Now());
     if (options.json)
         out << report.Json().dump(2) << "\n";

@@ -55,7 +55,8 @@ nlohmann::ordered_json CheckJson(const Check& check)
                                    {"value", Text(check.value)},
                                    {"recommended", Text(check.recommended)},
                                    {"explanation", Text(check.explanation)},
-                                   {"fix", check.fix.empty() ? nlohmann::ordered_json() : Text(check.fix)}};
+                                   {"fix", check.fix.empty() ? nlohmann::ordered_json() : Text(check.fix)},
+                                   {"lasting", check.lasting.empty() ? nlohmann::ordered_json() : Text(check.lasting)}};
     AddQuantity(json, "measured", check.measured);
     AddQuantity(json, "target", check.target);
     return json;

@@ -33,9 +33,10 @@ public:
     }
 
     // {"version", "host", "time", "interfaces": [{"name", "checks": [{"id", "status",
-    // "value", "recommended", "explanation", "fix", "measured", "target"}]}]}; "fix" is null
-    // where no command fixes it; "measured" and "target" ({"value": 1500, "unit": "bytes"})
-    // are there where the value read or the recommended one is a number.
+    // "value", "recommended", "explanation", "fix", "lasting", "measured", "target"}]}]};
+    // "fix" is null where no command fixes it, "lasting" where nothing keeps the fix past a
+    // restart; "measured" and "target" ({"value": 1500, "unit": "bytes"}) are there where
+    // the value read or the recommended one is a number.
     nlohmann::ordered_json Json() const;
     // One row per interface and check, in aligned columns; the fix beside a warn or fail.
     std::string Table() const;

@@ -2,6 +2,9 @@
 // arguments in turn; the first that claims them runs, and the checks are the default.
 #include "cli/CheckCommand.h"
 #include "cli/ForceIpCommand.h"
+#include "cli/PrometheusCommand.h"
+#include "cli/StreamsCommand.h"
+#include "lossaccount/MachineFilter.h"
 #include "product/ProductInfo.h"
 
 #include <algorithm>
@@ -29,5 +32,9 @@ int main(int argc, char** argv)
     }
     if (ForceIpCommand::Wanted(arguments))
         return ForceIpCommand::Run(arguments, std::cout, std::cerr);
+    if (StreamsCommand::Wanted(arguments))
+        return StreamsCommand::Run(arguments, std::cout, std::cerr, MachineFilter::Source());
+    if (PrometheusCommand::Wanted(arguments))
+        return PrometheusCommand::Run(arguments, std::cout, std::cerr, MachineFilter::Source());
     return CheckCommand::Run(arguments, std::cout, std::cerr);
 }

@@ -21,6 +21,16 @@ std::optional<wxString> DriverSetupFolder::FromEnvironment()
     return root + kDriverFolder;
 }
 
+std::optional<wxString> DriverSetupFolder::Packaged(const wxString& programFolder)
+{
+    wxFileName folder = wxFileName::DirName(programFolder + "/../lib/kestrine/filter");
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    std::vector<wxString> files = CollectSetupFiles(folder.GetPath());
+    if (!TakeMainFile(files))
+        return std::nullopt;
+    return folder.GetPath();
+}
+
 std::vector<wxString> DriverSetupFolder::CollectSetupFiles(const wxString& folder)
 {
     std::vector<wxString> files;

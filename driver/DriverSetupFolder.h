@@ -23,6 +23,10 @@ public:
     // driver folder; nothing when the variable is not set. Read anew at every call.
     static std::optional<wxString> FromEnvironment();
 
+    // The filter's folder the package installs beside the program's folder (bin/), when it
+    // holds the main setup file: lib/kestrine/filter.
+    static std::optional<wxString> Packaged(const wxString& programFolder);
+
     // The "*.inf" files directly in the folder (no subfolders, no hidden files), as full
     // paths in name order; none when the folder does not exist.
     static std::vector<wxString> CollectSetupFiles(const wxString& folder);

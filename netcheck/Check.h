@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The verdict of one check of one network interface.
 struct Check {
@@ -19,6 +21,13 @@ struct Check {
     std::string recommended;
     std::string explanation;  // one line: why the setting matters
     std::string fix;          // the command that fixes it; empty when there is none
+    // How the fix outlasts a restart: a command, or lines and the file they belong in;
+    // empty where nothing is to fix or nothing keeps it.
+    std::string lasting;
+    // The kernel settings (key, value) the fix sets, in the order it sets them: `fix` sets
+    // them now, a file under /etc/sysctl.d/ keeps them, and a script can merge those of
+    // several checks. Empty for a fix of another kind.
+    std::vector<std::pair<std::string, std::string>> sysctls;
     std::optional<Quantity> measured;  // the value read, where it is one number
     std::optional<Quantity> target;    // the recommended value, where it is one number
 

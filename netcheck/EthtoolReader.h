@@ -21,9 +21,11 @@ public:
     // The text a missing value carries for an errno of the ioctl.
     static std::string Why(int error);
 
-private:
-    // 0, or the errno of the ioctl.
+    // Sends one ethtool command (a kernel structure starting with its `cmd`) for the
+    // interface: 0, or the errno of the ioctl.
     int Ask(const std::string& name, void* command) const;
+
+private:
 
     int fd_ = -1;
     int openError_ = 0;

@@ -42,6 +42,16 @@ std::vector<InterfaceList::Entry> InterfaceList::Up()
     return entries;
 }
 
+std::vector<std::string> InterfaceList::UpExceptLoopback()
+{
+    std::vector<std::string> names;
+    for (const Entry& entry : Up()) {
+        if (!entry.loopback)
+            names.push_back(entry.name);
+    }
+    return names;
+}
+
 std::vector<std::string> InterfaceList::CameraCarriers()
 {
     std::vector<std::string> names;

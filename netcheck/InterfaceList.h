@@ -21,6 +21,9 @@ public:
     // The names of those that carry cameras: what kestrine-check and the window check
     // whether or not a camera answered.
     static std::vector<std::string> CameraCarriers();
+    // The names of those that are up, loopback left out: the interfaces the loss account and
+    // the metrics look at by default.
+    static std::vector<std::string> UpExceptLoopback();
     // The names of those that are up with an IPv4 address, loopback included: what host
     // mode discovers cameras through.
     static std::vector<std::string> UpWithIpv4();

@@ -2,9 +2,18 @@
 
 #include "netcheck/InterfaceSettings.h"
 
-// The MTU of an interface and its device's maximum, from the kernel's rtnetlink link
-// message (IFLA_MTU, IFLA_MAX_MTU), asked for by interface index.
+// What the kernel's rtnetlink link message tells of an interface, asked for by interface
+// index: its MTU and its device's maximum (IFLA_MTU, IFLA_MAX_MTU), and whether it is up
+// with a carrier (the message's flags, IFLA_OPERSTATE).
 class LinkReader {
 public:
-    static Reading<InterfaceSettings::Mtu> Mtu(unsigned index);
+    struct Answer {
+        Reading<InterfaceSettings::Mtu> mtu;
+        Reading<InterfaceSettings::Link> link;
+    };
+
+    static Answer Read(unsigned index);
+
+    // The kernel's name of an RFC 2863 operational state (IF_OPER_*).
+    static std::string OperstateName(unsigned state);
 };

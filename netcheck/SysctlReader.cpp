@@ -71,9 +71,19 @@ Reading<long> SysctlReader::RpFilterAll()
     return Integer("/proc/sys/net/ipv4/conf/all/rp_filter");
 }
 
+Reading<long> SysctlReader::RpFilterDefault()
+{
+    return Integer("/proc/sys/net/ipv4/conf/default/rp_filter");
+}
+
 Reading<long> SysctlReader::RpFilter(const std::string& name)
 {
     return Integer("/proc/sys/net/ipv4/conf/" + name + "/rp_filter");
+}
+
+Reading<long> SysctlReader::RmemDefault()
+{
+    return Integer("/proc/sys/net/core/rmem_default");
 }
 
 Reading<long> SysctlReader::RmemMax()

@@ -6,13 +6,15 @@
 #include <string>
 
 // Settings kept as one number per file under /sys and /proc/sys: the link speed, the
-// reverse-path filter and the socket receive buffer's ceiling. In a network namespace
+// reverse-path filter and the socket receive buffer's size and ceiling. In a network namespace
 // these are the namespace's own.
 class SysctlReader {
 public:
     static Reading<long> SpeedMbps(const std::string& name);
     static Reading<long> RpFilterAll();
+    static Reading<long> RpFilterDefault();
     static Reading<long> RpFilter(const std::string& name);
+    static Reading<long> RmemDefault();
     static Reading<long> RmemMax();
 
     // The number a file holds: optional blanks, an optional minus, decimal digits, optional

@@ -19,23 +19,16 @@ bool IsProperty(const DeviceTree::Node& node)
     return node.flags & DeviceTree::kProperty;
 }
 
-// Host mode: the GigE Vision cameras answering through the interfaces the file lists, as
+// Host mode: the GigE Vision cameras answering through the interfaces the file chooses, as
 // device entries (DeviceTree) with their own keys. A camera without a serial number goes by
 // its MAC address.
 nlohmann::ordered_json DiscoverCameras(const nlohmann::ordered_json& system)
 {
     const HostConfig config = HostConfig::From(system);
     auto found = nlohmann::ordered_json::array();
-    if (config.discoveryInterfaces.empty())
+    if (!config.discovers())
         return found;
-    std::vector<HostInterface> listed;
-    const std::vector<HostInterface> all = HostInterfaces::List();
-    for (const std::string& name : config.discoveryInterfaces) {
-        const auto host =
-            std::find_if(all.begin(), all.end(), [&name](const HostInterface& h) { return h.name == name; });
-        if (host != all.end())
-            listed.push_back(*host);
-    }
+    const std::vector<HostInterface> listed = config.DiscoveryThrough(HostInterfaces::List());
     for (const auto& camera : GvcpDiscovery::Run(listed, config.discoveryTimeout)) {
         found.push_back({{"serial", camera.ack.serial.empty() ? camera.ack.macText() : camera.ack.serial},
                          {"product", camera.ack.model},

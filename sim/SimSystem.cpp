@@ -3,8 +3,8 @@
 #include "product/SimulatedSystemPath.h"
 
 #include "sim/DemoSystem.h"
-#include "sim/SystemDocument.h"
-#include "sim/SystemFile.h"
+#include "sysfile/SystemDocument.h"
+#include "sysfile/SystemFile.h"
 #include "text/Utf8Text.h"
 
 #include <ctime>
@@ -143,15 +143,8 @@ bool SimSystem::save()
 {
     if (!ok())
         return false;
-    std::string text;
-    try {
-        text = SystemDocument::Text(*data_);
-    } catch (const Json::exception& e) {
-        // A text handed in by a caller that is no valid UTF-8 cannot be written as JSON.
-        return fail(std::string("cannot be written: ") + e.what());
-    }
     // Without the lock of OpenForChange(), the write takes it for itself.
     SystemFile unlocked(path_);
-    SystemFile& file = file_ ? *file_ : unlocked;
-    return file.replace(text) || fail(file.problem());
+    std::string problem;
+    return SystemDocument::Save(file_ ? *file_ : unlocked, *data_, problem) || fail(problem);
 }

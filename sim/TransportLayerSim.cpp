@@ -1,6 +1,7 @@
 #include "sim/TransportLayerSim.h"
 
 #include "sim/HostConfig.h"
+#include "sim/HostFilterDriver.h"
 #include "hostnet/HostInterfaces.h"
 #include "text/Utf8Text.h"
 
@@ -143,6 +144,10 @@ int32_t TransportLayerSim::installDriver(const char* mainInf, const char* const*
         return fail(GC_ERR_INVALID_PARAMETER, "setup file array is null but its count is " + std::to_string(otherCount));
     if (!IsFile(mainInf))
         return fail(GC_ERR_NOT_AVAILABLE, std::string("main setup file '") + mainInf + "' does not exist");
+    if (HostMode(*system)) {
+        const FilterResult installed = HostFilterDriver::Install(mainInf);
+        return installed.ok ? GC_ERR_SUCCESS : fail(GC_ERR_ERROR, installed.text);
+    }
     auto& driver = system->data()["driver"];
     driver["installed"] = true;
     driver["infFiles"] = nlohmann::ordered_json::array({mainInf});
@@ -164,6 +169,12 @@ int32_t TransportLayerSim::removeDriver(const char* driverName)
         return result;
     if (const int32_t nameResult = checkDriverName(driverName); nameResult != GC_ERR_SUCCESS)
         return nameResult;
+    if (HostMode(*system)) {
+        if (!HostDriverInstalled())
+            return fail(GC_ERR_NOT_AVAILABLE, std::string("driver '") + driverName + "' is not installed");
+        const FilterResult removed = HostFilterDriver::Remove();
+        return removed.ok ? GC_ERR_SUCCESS : fail(GC_ERR_ERROR, removed.text);
+    }
     auto& driver = system->data()["driver"];
     if (!driver.value("installed", false))
         return fail(GC_ERR_NOT_AVAILABLE, std::string("driver '") + driverName + "' is not installed");
@@ -180,7 +191,7 @@ int32_t TransportLayerSim::isDriverInstalled(const char* driverName, uint8_t* in
     if (!driverName || !installed)
         return fail(GC_ERR_INVALID_PARAMETER, "driver name or result pointer is null");
     const bool ours = std::strcmp(driverName, kDriverName) == 0;
-    *installed = ours && system->data().value("driver", nlohmann::ordered_json::object()).value("installed", false);
+    *installed = ours && (HostMode(*system) ? HostDriverInstalled() : FileDriverInstalled(*system));
     return GC_ERR_SUCCESS;
 }
 
@@ -196,14 +207,14 @@ int32_t TransportLayerSim::createBindingList(const char* driverName, uint64_t* c
         return fail(GC_ERR_INVALID_PARAMETER, "count pointer is null");
     if (bindings_)
         return fail(GC_ERR_RESOURCE_IN_USE, "a binding list exists already: delete it first");
-    bindings_.emplace();
-    const bool installed = system->data().value("driver", nlohmann::ordered_json::object()).value("installed", false);
-    if (installed && HostConfig::From(system->data()).adapters) {
-        for (const auto& host : HostInterfaces::List())
-            bindings_->push_back({host.displayName(), host.guid, host.name});
-    } else if (installed) {
-        for (const auto& adapter : system->data().value("adapters", nlohmann::ordered_json::array()))
-            bindings_->push_back({adapter.value("name", ""), adapter.value("guid", ""), ""});
+    if (HostMode(*system)) {
+        createHostBindings();
+    } else {
+        bindings_.emplace();
+        if (FileDriverInstalled(*system)) {
+            for (const auto& adapter : system->data().value("adapters", nlohmann::ordered_json::array()))
+                bindings_->push_back({adapter.value("name", ""), adapter.value("guid", ""), ""});
+        }
     }
     *count = bindings_->size();
     return GC_ERR_SUCCESS;
@@ -238,7 +249,9 @@ int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, vo
         const nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
         if (!adapter && found->hostInterface.empty())
             return fail(GC_ERR_INVALID_INDEX, "the adapter of binding " + std::to_string(binding) + " is gone");
-        const uint8_t enabled = adapter ? FilterEnabled(*adapter) : 1;
+        const uint8_t enabled = !found->hostInterface.empty()
+                                    ? HostFilterDriver::Enabled(hostFilter_, found->hostInterface)
+                                    : FilterEnabled(*adapter);
         const bool fits = buffer && *size >= 1;
         if (fits)
             *static_cast<uint8_t*>(buffer) = enabled;
@@ -268,14 +281,47 @@ int32_t TransportLayerSim::configureBindingPath(uint64_t binding, int32_t infoId
         return fail(GC_ERR_INVALID_ID, "binding info id " + std::to_string(infoId) + " cannot be configured");
     if (!value || size != 1)
         return fail(GC_ERR_INVALID_PARAMETER, "the enabled state is one byte, got " + std::to_string(size));
+    const bool enable = *static_cast<const uint8_t*>(value) != 0;
+    if (!found->hostInterface.empty())
+        return configureHostBinding(*found, enable);
     nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
-    if (!adapter && !found->hostInterface.empty()) {
-        auto& adapters = system->data()["adapters"];
-        adapters.push_back({{"name", Utf8Text::Escaped(found->hostInterface)}, {"guid", found->guid}});
-        adapter = &adapters.back();
-    }
     if (!adapter)
         return fail(GC_ERR_INVALID_INDEX, "the adapter of binding " + std::to_string(binding) + " is gone");
-    (*adapter)["filterEnabled"] = *static_cast<const uint8_t*>(value) != 0;
+    (*adapter)["filterEnabled"] = enable;
     return save(*system);
+}
+
+bool TransportLayerSim::HostMode(const SimSystem& system)
+{
+    return HostConfig::From(system.data()).adapters;
+}
+
+bool TransportLayerSim::FileDriverInstalled(const SimSystem& system)
+{
+    return system.data().value("driver", nlohmann::ordered_json::object()).value("installed", false);
+}
+
+bool TransportLayerSim::HostDriverInstalled()
+{
+    // Not being able to tell is no error: without the filter's service a user cannot read
+    // the kernel's state, and the driver counts as not installed.
+    std::string problem;
+    return HostFilterDriver::Read(problem).installed;
+}
+
+void TransportLayerSim::createHostBindings()
+{
+    std::string problem;
+    hostFilter_ = HostFilterDriver::Read(problem);
+    bindings_.emplace();
+    if (hostFilter_.installed) {
+        for (const auto& host : HostInterfaces::List())
+            bindings_->push_back({host.displayName(), host.guid, host.name});
+    }
+}
+
+int32_t TransportLayerSim::configureHostBinding(const Binding& binding, bool enable)
+{
+    const FilterResult changed = HostFilterDriver::Configure(binding.hostInterface, enable);
+    return changed.ok ? GC_ERR_SUCCESS : fail(GC_ERR_ERROR, changed.text);
 }

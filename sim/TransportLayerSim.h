@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimSystem.h"
+#include "xdpfilter/StreamCounters.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,10 @@
 
 // The transport-layer library's behaviour over the simulated system: driver state,
 // bindings (one per adapter while the driver is installed) and the filter per binding.
-// In host mode ("host": {"adapters": true}) the bindings are the machine's network
-// interfaces (HostInterfaces) instead of the file's adapters; the filter state of each
-// stays in the file's "adapters", in the entry with the interface's GUID, which the first
-// change of the state adds (an interface without an entry has its filter enabled).
+// In host mode ("host": {"adapters": true}) the driver is the kernel's capture filter
+// (HostFilterDriver): installed, removed and switched per interface on the machine, and its
+// state read from the kernel at every call; the bindings are the machine's network
+// interfaces (HostInterfaces) instead of the file's adapters.
 // Each exported function is a thin shim over one operation here.
 class TransportLayerSim {
 public:
@@ -46,8 +47,16 @@ private:
     int32_t findBinding(uint64_t binding, const Binding*& found);
     static nlohmann::ordered_json* findAdapter(SimSystem& system, const std::string& guid);
     static const nlohmann::ordered_json* findAdapter(const SimSystem& system, const std::string& guid);
+    static bool HostMode(const SimSystem& system);
+    static bool FileDriverInstalled(const SimSystem& system);
+    static bool HostDriverInstalled();
+    void createHostBindings();
+    int32_t configureHostBinding(const Binding& binding, bool enable);
 
     std::optional<std::vector<Binding>> bindings_;
+    // Host mode: the filter's state when the binding list was made, which its enabled states
+    // are answered from.
+    FilterSnapshot hostFilter_;
     int32_t lastCode_ = 0;
     std::string lastText_;
 };

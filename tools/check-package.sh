@@ -2,10 +2,12 @@
 # tools/check-package.sh [--system] <build-folder>
 #
 # Builds the Debian package from a configured and built folder with cpack and checks it:
-# its control fields and computed dependencies, the files it installs, that the installed
-# program started from another folder finds its transport-layer library and exits 0 after
-# "quit", that kestrine-check runs and reports, that the manual is there, and that the
-# desktop entry is valid.
+# Debian's package checker, lintian, finds no error or warning in it; its control fields
+# and computed dependencies, its changelog's version, the files it installs (a manual page
+# and a bash completion for each command among them), that the installed program started
+# from another folder finds its transport-layer library and exits 0 after "quit", that
+# kestrine-check runs and reports, that the manual is there, and that the desktop entry is
+# valid.
 #
 # By default the package is unpacked into a scratch folder and checked there; nothing on
 # the machine changes. With --system it is installed with apt, checked in place and purged
@@ -28,7 +30,7 @@ fail() {
 
 require_tools() {
   local tool
-  for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate "$@"; do
+  for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog dpkg-source file desktop-file-validate lintian "$@"; do
     command -v "$tool" > /dev/null || fail "$tool is missing"
   done
 }
@@ -46,11 +48,35 @@ field() {
 check_fields() {
   [ "$(field Package)" = kestrine ] || fail "package name: $(field Package)"
   [ "$(field Version)" = "$expected_version" ] || fail "version: $(field Version)"
-  [ "$(field Maintainer)" = "TAVREL Systems" ] || fail "maintainer: $(field Maintainer)"
-  [ "$(field Description)" = "TAVREL GigE Vision driver configuration tool" ] ||
+  [ "$(field Description | head -n 1)" = "TAVREL GigE Vision driver configuration tool" ] ||
     fail "description: $(field Description)"
   # The dependencies are computed from the binaries, the toolkit's libraries among them.
   field Depends | grep -q 'libwxgtk3\.2' || fail "dependencies: $(field Depends)"
+}
+
+# Every error and warning fails, each shown with its explanation; overrides are in
+# packaging/lintian-overrides, each with its reason.
+check_lintian() {
+  (cd "$scratch" && lintian --fail-on error,warning --info --tag-display-limit 0 "$deb") > "$scratch/lintian.log" 2>&1 ||
+    { grep -v '^running with root privileges' "$scratch/lintian.log" >&2; fail "lintian found faults"; }
+}
+
+# lintian reads a binary package's copyright file as plain text; it checks the
+# machine-readable format only in a source package. So the file the package ships is put
+# into the smallest source package that dpkg-source builds, and only that check is run.
+check_copyright_format() {
+  local source="$scratch/source/kestrine"
+  mkdir -p "$source/debian/source"
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kestrine/copyright > "$source/debian/copyright"
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kestrine/changelog.gz | zcat > "$source/debian/changelog"
+  echo "3.0 (native)" > "$source/debian/source/format"
+  printf 'Source: kestrine\nMaintainer: %s\n\nPackage: kestrine\nArchitecture: any\nDescription: %s\n' \
+    "$(field Maintainer)" "$(field Description)" > "$source/debian/control"
+  (cd "$scratch/source" && dpkg-source -b kestrine) > "$scratch/source.log" 2>&1 ||
+    { cat "$scratch/source.log" >&2; fail "no source package could be made to check the copyright file"; }
+  (cd "$scratch/source" && lintian -C debian/copyright/dep5 --fail-on error,warning --info kestrine_*.dsc) \
+    > "$scratch/lintian.log" 2>&1 ||
+    { grep -v '^running with root privileges' "$scratch/lintian.log" >&2; fail "the copyright file is not machine-readable"; }
 }
 
 install_package() {
@@ -75,10 +101,18 @@ install_package() {
 }
 
 check_files() {
-  local size
+  local size command
   [ -x "$root/usr/bin/kestrine" ] || fail "no program in usr/bin"
   [ -x "$root/usr/bin/kestrine-check" ] || fail "no kestrine-check in usr/bin"
-  [ -f "$root/usr/lib/kestrine/qvGenTLProducer.cti" ] || fail "no transport-layer library in usr/lib/kestrine"
+  # In a folder of the package's own, outside the linker's path.
+  compgen -G "$root/usr/lib/*/kestrine/qvGenTLProducer.cti" > /dev/null ||
+    fail "no transport-layer library in usr/lib/<multiarch>/kestrine"
+  # The newest changelog entry is this version's.
+  [ "$(zcat "$root/usr/share/doc/kestrine/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$expected_version" ] ||
+    fail "packaging/changelog has no entry for version $expected_version at its top"
+  for command in $(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./usr/bin/\(..*\)|\1|p'); do
+    [ -f "$root/usr/share/bash-completion/completions/$command" ] || fail "no bash completion for $command"
+  done
   for size in 256 48 32 16; do
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/kestrine.png" | grep -q "PNG image data, $size x $size" ||
       fail "no ${size}x${size} icon"
@@ -127,7 +161,7 @@ remove_package() {
 check_desktop_entry() {
   local entry="$root/usr/share/applications/kestrine.desktop"
   desktop-file-validate "$entry" || fail "desktop entry not valid"
-  grep -qx 'Exec=kestrine' "$entry" || fail "desktop entry does not start kestrine"
+  grep -qx 'Exec=kestrine host' "$entry" || fail "desktop entry does not open this machine (host mode)"
   grep -qx 'Icon=kestrine' "$entry" || fail "desktop entry does not name the kestrine icon"
 }
 
@@ -136,6 +170,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 build_package
 check_fields
+check_lintian
+check_copyright_format
 install_package
 check_files
 check_program_runs

@@ -6,9 +6,11 @@ packages=(
   cmake make g++ pkg-config
   libwxgtk3.2-dev libgtest-dev nlohmann-json3-dev libmnl-dev
   xvfb xauth imagemagick xdotool fonts-dejavu-core
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian man-db bash-completion git
   clang libclang-rt-14-dev valgrind
   aravis-tools iproute2 util-linux python3-gi gir1.2-aravis-0.8
+  libnftables-dev nftables
+  libbpf-dev bpftool polkitd libxml2-utils systemd prometheus prometheus-node-exporter
 )
 
 missing=()

@@ -26,7 +26,7 @@ TEST(AdapterChecks, ChecksTheInterfacesThatAreThereAndLeavesOutOneThatIsGone)
     const auto adapters = AdapterChecks::Of({"no-such-if0", "lo"});
     ASSERT_EQ(1u, adapters.size());
     EXPECT_EQ("lo", adapters[0].interfaceName);
-    EXPECT_EQ(8u, adapters[0].checks.size());
+    EXPECT_EQ(10u, adapters[0].checks.size());
 }
 
 TEST(AdapterChecks, AnAdapterThatCanCarryACameraIsWatchedWhetherOrNotOneAnswered)

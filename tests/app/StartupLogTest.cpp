@@ -18,6 +18,15 @@ const char* const kOpening =
     "The TAVREL GigE capture filter driver offers enhanced performance for GigE Vision streaming devices. Its "
     "installation is highly recommended.\n\n";
 
+// What a simulated system says of itself after the opening lines.
+std::string SimulationNotice(const TempSystem& system)
+{
+    return "The adapters, cameras and filter driver listed here are simulated (" + system.systemPath() +
+           "): nothing done here changes this machine.\n"
+           "To see this machine's own adapters and cameras and its capture filter instead, start Kestrine with the "
+           "word host (kestrine host), as its menu entry does.\n\n";
+}
+
 std::string Closing(const std::string& processed, const std::string& state)
 {
     return "Processed command line: " + processed +
@@ -38,10 +47,11 @@ TEST(StartupLog, IntroductionLinesInOrderAndInTheirStyles)
 {
     TempSystem system(kQuietSystem);
     FrameHarness harness({"/Opt/Kestrine"});
-    EXPECT_EQ(kOpening + Closing("/opt/kestrine ", ""), harness.LogText());
+    EXPECT_EQ(kOpening + SimulationNotice(system) + Closing("/opt/kestrine ", ""), harness.LogText());
 
     EXPECT_EQ(*wxBLACK, harness.ColourOf("The TAVREL GigE"));
     EXPECT_EQ(*wxBLACK, harness.ColourOf("streaming devices."));
+    EXPECT_EQ(*wxBLUE, harness.ColourOf("The adapters, cameras and filter driver listed here are simulated"));
     EXPECT_EQ(*wxBLUE, harness.ColourOf("Right click on a list entry"));
     EXPECT_EQ(*wxBLUE, harness.ColourOf("the access to the network configuration."));
     EXPECT_EQ(*wxBLACK, harness.ColourOf("Currently the filter driver"));
@@ -52,6 +62,20 @@ TEST(StartupLog, IntroductionLinesInOrderAndInTheirStyles)
     EXPECT_TRUE(heading.GetFontUnderlined());
     EXPECT_EQ(10, heading.GetFontSize());
     EXPECT_NE(wxFONTWEIGHT_BOLD, harness.StyleOf("Currently the filter").GetFontWeight());
+}
+
+TEST(StartupLog, OnlyASimulatedSystemSaysItIsOne)
+{
+    for (const bool host : {false, true}) {
+        auto document = kQuietSystem;
+        if (host)
+            document["host"] = {{"adapters", true}};
+        TempSystem system(document);
+        FrameHarness harness;
+        const std::string log = harness.LogText();
+        EXPECT_EQ(host ? std::string::npos : std::string(kOpening).size(), log.find(SimulationNotice(system)))
+            << (host ? "host mode" : "simulated") << ": " << log;
+    }
 }
 
 TEST(StartupLog, StatusLineTellsWhenTheDriverIsNotInstalled)

@@ -2,15 +2,23 @@
 // constructor or in the removal's own handler: the built program, its boxes answered by a
 // key pressed on them after the timers' half second. The request waits until the code that
 // opened the box has returned; the program then ends normally and keeps the window as it was.
+// A removal that waits for another process's lock of the system file ends too.
 #include "tests/support/Process.h"
 #include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +42,23 @@ std::vector<std::string> AnswerBoxes(const std::vector<Answer>& answers)
             missing.push_back(answer.box);
     }
     return missing;
+}
+
+// Runs the program on the system with a home of its own in the system's folder, answering
+// its boxes meanwhile; `missing` names the boxes that did not show.
+ProcessResult RunAnswering(const std::vector<std::string>& argv, const TempSystem& system,
+                           const std::vector<Answer>& answers, std::vector<std::string>& missing)
+{
+    const std::string home = system.folder() + "/home";
+    std::thread user([&] { missing = AnswerBoxes(answers); });
+    const ProcessResult run = Process::Run(argv,
+                                           {{"HOME", home},
+                                            {"XDG_CONFIG_HOME", home + "/.config"},
+                                            {"QVSIM_SYSTEM", system.systemPath()},
+                                            {"QVSIM_TRACE", system.tracePath()}},
+                                           60000);
+    user.join();
+    return run;
 }
 
 const char* const kStoredGeometry = "[MainFrame]\nh=560\nw=900\nx=130\ny=70\n";
@@ -82,17 +107,54 @@ TEST(TimedRequestsEndToEnd, RequestThatComesDueDuringAMessageBoxWaitsForItAndThe
         std::vector<std::string> argv{KESTRINE_BIN};
         argv.insert(argv.end(), c.words.begin(), c.words.end());
         std::vector<std::string> missing;
-        std::thread user([&] { missing = AnswerBoxes(c.answers); });
-        const ProcessResult run = Process::Run(argv,
-                                               {{"HOME", home},
-                                                {"XDG_CONFIG_HOME", home + "/.config"},
-                                                {"QVSIM_SYSTEM", system.systemPath()},
-                                                {"QVSIM_TRACE", system.tracePath()}},
-                                               60000);
-        user.join();
+        const ProcessResult run = RunAnswering(argv, system, c.answers, missing);
         EXPECT_TRUE(missing.empty()) << "not shown: " << missing.front();
         EXPECT_EQ(0, run.exitCode) << run.output;
         EXPECT_EQ(c.installedAfter, system.Read()["driver"]["installed"].get<bool>());
         EXPECT_EQ(kStoredGeometry, ReadFile(home + "/.kestrine")) << "saved as the window was";
+    }
+}
+
+// A process that holds the system file's lock and is stopped: the removal fails after a
+// bounded wait, naming the holder in the error box, and the program ends as usual. A holder
+// that ends lets the removal go on.
+TEST(TimedRequestsEndToEnd, RemovalWaitingForAStoppedLockHolderFailsNamingItAndTheProgramEnds)
+{
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped holder" : "holder that ends");
+        TempSystem system;
+        int ready[2];
+        ASSERT_EQ(0, ::pipe(ready));
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const int fd = ::open(system.systemPath().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "L", 1) != 1)
+                ::_exit(1);
+            if (stopped)
+                ::raise(SIGSTOP);
+            ::sleep(2);
+            ::_exit(0);
+        }
+        char locked = 0;
+        ASSERT_EQ(1, ::read(ready[0], &locked, 1));
+        ::close(ready[0]);
+        ::close(ready[1]);
+
+        std::vector<std::string> missing;
+        std::vector<Answer> answers;
+        if (stopped)
+            answers.push_back({"Failed To Remove Driver", "Return"});
+        const ProcessResult run = RunAnswering({KESTRINE_BIN, "remove"}, system, answers, missing);
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        EXPECT_TRUE(missing.empty()) << "no error box";
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(0, run.exitCode) << run.output;
+        const auto errors = system.TraceOf("GCGetLastError");
+        const std::string named = "is kept locked by process " + std::to_string(holder) + " (";
+        EXPECT_EQ(stopped, std::any_of(errors.begin(), errors.end(), [&named](const std::string& line) {
+                      return line.find(named) != std::string::npos;
+                  }));
+        EXPECT_EQ(stopped, system.Read()["driver"]["installed"].get<bool>());
     }
 }

@@ -109,6 +109,11 @@ TEST(BindingList, FailedQueriesStillGiveRowsWithOneLinePerFailedItem)
     EXPECT_EQ(0u, harness.LogText().find(
                       "The TAVREL GigE capture filter driver offers enhanced performance for GigE Vision streaming "
                       "devices. Its installation is highly recommended.\n\n"
+                      "The adapters, cameras and filter driver listed here are simulated (" +
+                      system.systemPath() +
+                      "): nothing done here changes this machine.\n"
+                      "To see this machine's own adapters and cameras and its capture filter instead, start Kestrine "
+                      "with the word host (kestrine host), as its menu entry does.\n\n"
                       "Failed to query binding info 0 on binding 0(result: -1099).\n"
                       "Failed to query binding info 3 on binding 0(result: -1099).\n"
                       "Error calling 'TLIQV_QueryBindingInfo': -1099(injected fault: TLIQV_QueryBindingInfo answers "

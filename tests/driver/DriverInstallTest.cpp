@@ -20,11 +20,6 @@ protected:
     TempSystem system{Document(false)};
 };
 
-const char* const kMissingVariable =
-    "Can't install driver directly as a crucial environment variable('QVPELLIX_RUVIDIR_DIR') is missing...\nPlease "
-    "select the folder containing the GigE Vision Filter driver files(e.g. 'qvGigECapture.sys') manually. These files "
-    "are most likely located under '$(INSTALL_DIR)\\KernelDrivers\\qvGigECaptureDriver(x64)\n";
-
 }  // namespace
 
 TEST_F(DriverInstall, FromTheEnvironmentInstallsWithTheMainFileAndTheOthers)
@@ -101,18 +96,16 @@ TEST_F(DriverInstall, EachFailureLogsItsLineShowsItsBoxAndStillRebuilds)
     }
 }
 
-TEST_F(DriverInstall, MissingVariableWarnsAndACancelledChooserEndsWithOneLine)
+TEST_F(DriverInstall, WithoutTheVariableThePackagesOwnFolderBesideTheProgramIsTaken)
 {
+    // The build lays the filter's folder out as the package does: bin/../lib/kestrine/filter.
     FrameHarness harness;
     system.ClearTrace();
-    wxTEST_DIALOG(harness.Command(ID_INSTALL_DRIVER),
-                  ExpectMessage("Failed To Read Environment Variable", kMissingVariable, wxOK | wxICON_EXCLAMATION),
-                  ExpectDirCancel());
-    EXPECT_EQ(std::string(kMissingVariable) + "Installation cancelled by the user.\n",
-              After(harness.LogText(), "Currently the filter driver is NOT installed.\n"));
-    EXPECT_EQ(*wxRED, harness.ColourOf("Can't install driver directly"));
-    EXPECT_EQ(*wxBLACK, harness.ColourOf("Installation cancelled"));
-    EXPECT_TRUE(system.Trace().empty()) << "no rebuild after a cancelled chooser";
+    harness.Command(ID_INSTALL_DRIVER);
+    const auto installs = system.TraceOf("TLIQV_InstallDriver");
+    ASSERT_EQ(1u, installs.size()) << harness.LogText();
+    EXPECT_NE(std::string::npos, installs[0].find("/lib/kestrine/filter/qvgigecapture.inf")) << installs[0];
+    EXPECT_NE(std::string::npos, harness.LogText().find("Installation process completed...\n")) << harness.LogText();
 }
 
 TEST_F(DriverInstall, InstallWordReinstallsFromTheFolderAsTyped)

@@ -64,3 +64,17 @@ TEST(DriverSetupFolder, MainFileIsTheFirstPathContainingTheNameInAnyCase)
         EXPECT_EQ(std::vector<wxString>(c.rest.begin(), c.rest.end()), files);
     }
 }
+
+TEST(DriverSetupFolder, ThePackagesFolderBesideTheProgramCountsOnlyWithItsMainFile)
+{
+    TempSystem scratch;
+    const std::string bin = scratch.folder() + "/usr/bin";
+    scratch.MakeFile("usr/bin/kestrine");
+    EXPECT_FALSE(DriverSetupFolder::Packaged(bin)) << "no folder";
+    scratch.MakeFile("usr/lib/kestrine/filter/kestrine-filter.bpf.o");
+    EXPECT_FALSE(DriverSetupFolder::Packaged(bin)) << "no main setup file";
+    scratch.MakeFile("usr/lib/kestrine/filter/qvgigecapture.inf");
+    const auto folder = DriverSetupFolder::Packaged(bin);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(scratch.folder() + "/usr/lib/kestrine/filter", folder->utf8_string());
+}

@@ -3,16 +3,19 @@
 // are driven over it the way the program drives them. Whatever the file holds, nothing may
 // crash or throw out of a library, a file the loader refuses must stay as it was, and a
 // file it accepts must be written back with all its content, within a few times its size,
-// and still be accepted. Each input that is a JSON value is also tried nested just below,
+// and still be accepted. The host word, given the same file, refuses and keeps exactly
+// what the loader refuses. Each input that is a JSON value is also tried nested just below,
 // at and just beyond the deepest nesting accepted.
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/ScratchSystem.h"
 
+#include "app/HostSystemFile.h"
 #include "sim/DeviceManagerSim.h"
 #include "sim/HostConfig.h"
 #include "sim/SimSystem.h"
-#include "sim/SystemDocument.h"
+#include "sysfile/SystemDocument.h"
 #include "sim/TransportLayerSim.h"
+#include "text/Utf8Text.h"
 
 #include "qvsdk/TransportLayerApi.h"
 
@@ -216,11 +219,27 @@ bool Check(const ScratchSystem& scratch, const std::string& inf, const std::stri
     CheckRoundTrip(scratch, text.size());
     // Discovery sends requests through the machine's interfaces: not for arbitrary files.
     // Listing the interfaces as adapters only asks the kernel.
-    if (HostConfig::From(system.data()).discoveryInterfaces.empty())
+    if (!HostConfig::From(system.data()).discovers())
         DriveDeviceManager();
     DriveTransportLayer(inf);
     FUZZ_CHECK(SimSystem::Open().ok());
     return true;
+}
+
+// The host word reads and writes the file with the libraries' code: it refuses what they
+// refuse and leaves it as it was, and leaves a file they accept accepted, in host mode.
+void CheckHostWord(const ScratchSystem& scratch, const std::string& text, bool accepted)
+{
+    scratch.write(text);
+    const auto result = HostSystemFile::Take(scratch.path(), {"lo"});
+    FUZZ_CHECK((result.outcome == HostSystemFile::Outcome::Failed) == !accepted);
+    FUZZ_CHECK(Utf8Text::Escaped(result.text) == result.text);
+    if (!accepted || result.outcome == HostSystemFile::Outcome::AlreadyHost) {
+        FUZZ_CHECK(scratch.read() == text);
+        return;
+    }
+    const SimSystem after = SimSystem::Open();
+    FUZZ_CHECK(after.ok() && HostConfig::From(after.data()).discoverEveryUpInterface);
 }
 
 // The input as a member nested so that the document is one level less deep than accepted,
@@ -247,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string inf = scratch.makeFile("qvgigecapture.inf");
 
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Check(scratch, inf, text);
+    CheckHostWord(scratch, text, Check(scratch, inf, text));
     CheckNested(scratch, inf, text);
     return 0;
 }

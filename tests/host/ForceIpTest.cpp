@@ -4,6 +4,7 @@
 // with the warnings of the address checks before and after.
 #include "tests/host/GvcpCamera.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/Process.h"
@@ -195,6 +196,9 @@ TEST(ForceIp, TheCommandLineToolAnswersWithItsExitStatus)
 
 TEST(HostAddresses, ACameraOutsideTheNetworkIsWarnedAboutAndGivenAnAddressFromTheMenu)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
     CameraNamespace network("192.0.2.1/24", "198.51.100.7/24", "g");
@@ -204,6 +208,7 @@ TEST(HostAddresses, ACameraOutsideTheNetworkIsWarnedAboutAndGivenAnAddressFromTh
     GvcpCamera camera(network, serial, kMac, "198.51.100.7/24");
     ASSERT_EQ("", camera.problem());
     TempSystem system(HostSystem({network.hostInterface()}));
+    ASSERT_EQ("", filter.Enable(network.hostInterface()));
     FrameHarness harness;
     const std::string warning = "Warning: Camera " + serial + " at 198.51.100.7/24 answered through adapter " +
                                 network.hostInterface() +
@@ -241,6 +246,9 @@ TEST(HostAddresses, ACameraOutsideTheNetworkIsWarnedAboutAndGivenAnAddressFromTh
 
 TEST(HostAddresses, AFakeCameraInsideTheNetworkGetsNoWarningAndNoEntry)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
     CameraNamespace network("192.0.2.1/24", "192.0.2.7/24", "i");
@@ -251,6 +259,7 @@ TEST(HostAddresses, AFakeCameraInsideTheNetworkGetsNoWarningAndNoEntry)
     if (!camera.running())
         GTEST_SKIP() << camera.problem();
     TempSystem system(HostSystem({network.hostInterface()}));
+    ASSERT_EQ("", filter.Enable(network.hostInterface()));
     FrameHarness harness;
 
     EXPECT_EQ(serial, harness.Cell(RowOf(harness, network.hostInterface()), 2));
@@ -262,6 +271,9 @@ TEST(HostAddresses, AFakeCameraInsideTheNetworkGetsNoWarningAndNoEntry)
 
 TEST(HostAddresses, TwoAdaptersInOneNetworkAndARouteThroughTheOtherOneAreWarnedAbout)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
     CameraNamespace first("192.0.2.1/24", "192.0.2.7/24", "a");
@@ -275,6 +287,7 @@ TEST(HostAddresses, TwoAdaptersInOneNetworkAndARouteThroughTheOtherOneAreWarnedA
     // The kernel's route to the camera leaves through the first adapter.
     ASSERT_EQ(0, HostTest::Run({"ip", "route", "add", "192.0.2.8/32", "dev", first.hostInterface()}).exitCode);
     TempSystem system(HostSystem({second.hostInterface()}));
+    ASSERT_EQ("", filter.Enable(second.hostInterface()));
     FrameHarness harness;
 
     const std::string log = harness.LogText();

@@ -1,6 +1,7 @@
 // Host mode of the stand-in SDK without a camera: interface GUIDs, the interface list, the
 // "host" settings and the transport-layer library's bindings in host mode.
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/TempSystem.h"
 
 #include "sim/DemoSystem.h"
@@ -44,6 +45,17 @@ std::string Hex(const std::array<uint8_t, 20>& digest)
     return text;
 }
 
+
+// A made-up interface, with one IPv4 address or none.
+HostInterface Interface(const std::string& name, unsigned flags, bool ipv4)
+{
+    HostInterface host;
+    host.name = name;
+    host.flags = flags;
+    if (ipv4)
+        host.ipv4.push_back({0xC0000201, 0xFFFFFF00, 0xC00002FF, true});
+    return host;
+}
 
 }  // namespace
 
@@ -191,16 +203,63 @@ TEST(HostConfig, ReadsTheHostObjectAndIgnoresWhatIsMalformed)
         R"({"host": {"adapters": 1, "discovery": ["lo"]}})",
         R"({"host": {"discovery": {"interfaces": [1, null, {"name": "lo"}], "timeoutMs": "300"}}})",
         R"({"host": true})",
+        R"({"host": {"discovery": {"interfaces": "Up"}}})",
+        R"({"host": {"discovery": {"interfaces": "all"}}})",
+        R"({"host": {"discovery": {"interfaces": ["up"]}, "interfaces": "up"}})",
     };
     for (const char* text : malformed) {
         const HostConfig config = HostConfig::From(Json::parse(text));
         EXPECT_FALSE(config.adapters) << text;
-        EXPECT_TRUE(config.discoveryInterfaces.empty()) << text;
+        EXPECT_FALSE(config.discoverEveryUpInterface) << text;
+        EXPECT_TRUE(config.DiscoveryThrough({Interface("lo", IFF_UP | IFF_LOOPBACK, true)}).empty()) << text;
         EXPECT_EQ(std::chrono::milliseconds(HostConfig::kDefaultTimeoutMs), config.discoveryTimeout) << text;
     }
     EXPECT_EQ(1ms, HostConfig::From(Json::parse(R"({"host": {"discovery": {"timeoutMs": -5}}})")).discoveryTimeout);
     EXPECT_EQ(10000ms,
               HostConfig::From(Json::parse(R"({"host": {"discovery": {"timeoutMs": 1e9}}})")).discoveryTimeout);
+}
+
+TEST(HostConfig, AListKeepsItsOrderWithEachNameOnce)
+{
+    const struct {
+        Json names;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {Json::array(), {}},
+        {{"b", "a", "b", "c", "a", "a"}, {"b", "a", "c"}},
+        {{"lo", 7, "lo", nullptr, "eth0"}, {"lo", "eth0"}},
+        {{"x", "X", "x "}, {"x", "X", "x "}},
+    };
+    for (const auto& c : cases) {
+        const Json system = {{"host", {{"discovery", {{"interfaces", c.names}}}}}};
+        EXPECT_EQ(c.kept, HostConfig::From(system).discoveryInterfaces) << c.names;
+    }
+}
+
+// "up" is the interfaces that are up with an IPv4 address when the rescan runs, lo
+// included; a list is the interfaces it names that exist, in its order.
+TEST(HostConfig, DiscoveryGoesThroughEveryInterfaceUpWithIpv4OrThroughTheListsOwn)
+{
+    const std::vector<HostInterface> machine{
+        Interface("lo", IFF_UP | IFF_LOOPBACK, true),  Interface("eth0", IFF_UP | IFF_BROADCAST, true),
+        Interface("eth1", IFF_BROADCAST, true),        Interface("eth2", IFF_UP | IFF_BROADCAST, false),
+        Interface("veth9", IFF_UP | IFF_BROADCAST, true),
+    };
+    const struct {
+        Json interfaces;
+        std::vector<std::string> through;
+    } cases[] = {
+        {"up", {"lo", "eth0", "veth9"}},
+        {{"veth9", "eth1", "gone", "lo"}, {"veth9", "eth1", "lo"}},
+        {Json::array(), {}},
+    };
+    for (const auto& c : cases) {
+        const Json system = {{"host", {{"discovery", {{"interfaces", c.interfaces}}}}}};
+        std::vector<std::string> names;
+        for (const HostInterface& host : HostConfig::From(system).DiscoveryThrough(machine))
+            names.push_back(host.name);
+        EXPECT_EQ(c.through, names) << c.interfaces;
+    }
 }
 
 // ---- The transport-layer library in host mode ---------------------------------------------
@@ -241,18 +300,16 @@ protected:
                   library.queryBindingInfo(binding, TransportLayerApi::BINDING_INFO_ENABLED, nullptr, &enabled, &size));
         return enabled != 0;
     }
-    void Configure(uint64_t binding, bool enabled)
-    {
-        const uint8_t value = enabled;
-        EXPECT_EQ(0, library.configureBindingPath(binding, TransportLayerApi::BINDING_INFO_ENABLED, &value, 1));
-    }
 
     TempSystem system{HostTest::HostSystem({})};
     TransportLayer library;
 };
 
-TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrder)
+TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrderWhileTheKernelHasTheFilter)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     const auto hosts = HostInterfaces::List();
     const auto bindings = Bindings();
     ASSERT_EQ(hosts.size(), bindings.size());
@@ -260,39 +317,21 @@ TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrder)
         EXPECT_EQ(hosts[i].displayName(), bindings[i].first);
         EXPECT_EQ(hosts[i].guid, bindings[i].second);
         EXPECT_EQ(hosts[i].name, Text(i, TransportLayerApi::BINDING_INFO_HOST_INTERFACE));
-        EXPECT_TRUE(Enabled(i)) << "an interface without a saved state has its filter enabled";
+        EXPECT_FALSE(Enabled(i)) << "installing attaches the filter to no interface by itself";
     }
     EXPECT_EQ(0u, bindings[0].first.rfind("lo (127.0.0.1", 0)) << "lo comes first";
 }
 
-TEST_F(HostAdapters, FilterStatesPersistPerGuidInTheFile)
+TEST_F(HostAdapters, NoBindingsWithoutTheKernelsFilterAndFileAdaptersWithoutHostMode)
 {
-    const auto hosts = HostInterfaces::List();
-    ASSERT_FALSE(Bindings().empty());
-    Configure(0, false);
-    Json adapters = system.Read()["adapters"];
-    ASSERT_EQ(1u, adapters.size());
-    EXPECT_EQ((Json{{"name", hosts[0].name}, {"guid", hosts[0].guid}, {"filterEnabled", false}}), adapters[0]);
-
-    ASSERT_EQ(hosts.size(), Bindings().size()) << "a new list, as after a restart";
-    EXPECT_FALSE(Enabled(0));
-    for (size_t i = 1; i < hosts.size(); ++i)
-        EXPECT_TRUE(Enabled(i)) << hosts[i].name;
-
-    Configure(0, true);
-    adapters = system.Read()["adapters"];
-    ASSERT_EQ(1u, adapters.size()) << "the entry is updated, not added again";
-    EXPECT_TRUE(adapters[0]["filterEnabled"].get<bool>());
-    EXPECT_TRUE(Enabled(0));
-}
-
-TEST_F(HostAdapters, NoBindingsWithoutTheDriverAndFileAdaptersWithoutHostMode)
-{
-    Json document = system.Read();
-    document["driver"]["installed"] = false;
-    system.Write(document);
+    // The file says installed, but in host mode only the kernel's filter counts.
+    ASSERT_TRUE(system.Read()["driver"]["installed"].get<bool>());
+    uint8_t installed = 9;
+    EXPECT_EQ(0, library.isDriverInstalled("qv_gigecapture", &installed, 0, 0));
+    EXPECT_EQ(0, installed);
     EXPECT_TRUE(Bindings().empty());
 
+    Json document;
     document = Json::parse(DemoSystem::Json());
     document["host"] = {{"adapters", false}, {"discovery", {{"interfaces", Json::array()}}}};
     system.Write(document);

@@ -4,6 +4,7 @@
 // moves its change counter only when the set of cameras changes.
 #include "tests/support/FrameHarness.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/TempSystem.h"
 
 #include "hostnet/HostInterfaces.h"
@@ -67,6 +68,10 @@ uint32_t Counter()
 
 TEST(HostLoopback, StartUpShowsTheCameraInTheRowOfLo)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
+    ASSERT_EQ("", filter.Enable("lo"));
     FakeCamera camera(Serial("A"), "127.0.0.1", "127.0.0.1");
     ASSERT_TRUE(camera.running()) << camera.problem();
     TempSystem system(HostSystem({"lo"}));
@@ -89,6 +94,9 @@ TEST(HostLoopback, StartUpShowsTheCameraInTheRowOfLo)
 
 TEST(HostLoopback, UpdateDeviceListShowsASecondCameraStartedLater)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "a second fake camera needs a second loopback address, given only in a network namespace of "
                         "the test's own: "
@@ -116,6 +124,9 @@ TEST(HostLoopback, UpdateDeviceListShowsASecondCameraStartedLater)
 
 TEST(HostLoopback, DiscoveredCamerasJoinTheFileDevicesAndMoveTheCounterOnlyWhenTheyChange)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     FakeCamera camera(Serial("C"), "127.0.0.1", "127.0.0.1");
     ASSERT_TRUE(camera.running()) << camera.problem();
     Json document = HostSystem({"lo"});

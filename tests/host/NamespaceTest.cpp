@@ -5,6 +5,7 @@
 // adapters but never discovered through.
 #include "tests/support/FrameHarness.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
@@ -17,6 +18,9 @@ using namespace HostTest;
 
 TEST(HostNamespace, ACameraBehindAVethPairShowsInTheRowOfThatInterfaceOnly)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     CameraNamespace network;
     if (!network.problem().empty())
         GTEST_SKIP() << "no network namespace for this test: " << network.problem();

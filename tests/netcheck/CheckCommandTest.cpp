@@ -78,6 +78,9 @@ TEST(CheckCommand, BadArgumentsAndUnknownInterfacesAreErrorsOnStandardErrorWithS
         // What the terminal shows of a name is text, never an escape sequence.
         {{"eth\xff\x1b[2J"}, "kestrine-check: no network interface named 'eth\\xFF\\x1B[2J'\n"},
         {{"--\x1b[2J"}, "kestrine-check: unknown option '--\\x1B[2J'\n"},
+        {{"lo", "--fix-script"}, "kestrine-check: --fix-script needs a file name\n"},
+        {{"--fix-script", "/no-such-folder/fix.sh", "lo"},
+         "kestrine-check: cannot write the fix script /no-such-folder/fix.sh: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunCheck(c.arguments);
@@ -151,7 +154,7 @@ TEST(CheckCommand, HelpGoesToStandardOutput)
     EXPECT_EQ("", outcome.err);
 }
 
-TEST(CheckCommand, ReportsTheEightChecksOfLoopbackAsJsonWithTheStatusOfTheWorst)
+TEST(CheckCommand, ReportsTheTenChecksOfLoopbackAsJsonWithTheStatusOfTheWorst)
 {
     const Outcome outcome = RunCheck({"--json", "lo"});
     ASSERT_NE(CheckCommand::kCouldNotRun, outcome.status) << outcome.err;
@@ -160,7 +163,7 @@ TEST(CheckCommand, ReportsTheEightChecksOfLoopbackAsJsonWithTheStatusOfTheWorst)
     ASSERT_EQ(1u, report["interfaces"].size());
     const auto& lo = report["interfaces"][0];
     EXPECT_EQ("lo", lo["name"]);
-    ASSERT_EQ(8u, lo["checks"].size());
+    ASSERT_EQ(10u, lo["checks"].size());
     bool needsAction = false;
     for (const auto& check : lo["checks"]) {
         const std::string status = check["status"];
@@ -173,8 +176,8 @@ TEST(CheckCommand, ReportsTheEightChecksOfLoopbackAsJsonWithTheStatusOfTheWorst)
     // Loopback has no MTU limit below 9000 and no link speed.
     EXPECT_EQ("mtu", lo["checks"][1]["id"]);
     EXPECT_EQ("pass", lo["checks"][1]["status"]);
-    EXPECT_EQ("link-speed", lo["checks"][5]["id"]);
-    EXPECT_EQ("n/a", lo["checks"][5]["status"]);
+    EXPECT_EQ("link-speed", lo["checks"][6]["id"]);
+    EXPECT_EQ("n/a", lo["checks"][6]["status"]);
     EXPECT_EQ(needsAction ? CheckCommand::kSomethingToFix : CheckCommand::kAllGood, outcome.status);
 }
 
@@ -191,10 +194,10 @@ TEST(CheckReport, TheTableAlignsItsColumnsAndShowsTheFixBesideWhatWarnsOrFails)
               report.Table());
     EXPECT_TRUE(report.NeedsAction());
     EXPECT_EQ(R"({"version":"1.2.3","host":"vision-pc","time":"2026-12-13T04:13:44Z","interfaces":[{"name":"eth0","checks":[{"id":"mtu","status":"warn","value":"1500",)"
-              R"("recommended":"more","explanation":"why","fix":"sudo ip link set dev eth0 mtu 9000"},)"
+              R"("recommended":"more","explanation":"why","fix":"sudo ip link set dev eth0 mtu 9000","lasting":null},)"
               R"({"id":"link-speed","status":"pass","value":"1000 Mb/s","recommended":"more","explanation":"why",)"
-              R"("fix":null}]},{"name":"enp3s0f1","checks":[{"id":"rx-ring","status":"n/a","value":"not supported",)"
-              R"("recommended":"more","explanation":"why","fix":null}]}]})",
+              R"("fix":null,"lasting":null}]},{"name":"enp3s0f1","checks":[{"id":"rx-ring","status":"n/a",)"
+              R"("value":"not supported","recommended":"more","explanation":"why","fix":null,"lasting":null}]}]})",
               report.Json().dump());
 }
 

@@ -65,6 +65,10 @@ TEST(CheckNamespace, ReportsTheJumboEndAndTheStrictEndOfAVethPairAsTheyAreSet)
     const std::set<std::string> names{report["interfaces"][0]["name"], report["interfaces"][1]["name"]};
     EXPECT_EQ((std::set<std::string>{pair.jumbo(), pair.standard()}), names);
 
+    // A new namespace starts with the machine's `default`; it has no routes.
+    std::string byDefault = HostTest::Run({"ip", "netns", "exec", pair.netns(), "cat",
+                                           "/proc/sys/net/ipv4/conf/default/rp_filter"}).output;
+    byDefault = "default " + byDefault.substr(0, byDefault.find('\n'));
     const auto& jumbo = ChecksOf(report, pair.jumbo());
     const auto& standard = ChecksOf(report, pair.standard());
     const struct {
@@ -77,9 +81,10 @@ TEST(CheckNamespace, ReportsTheJumboEndAndTheStrictEndOfAVethPairAsTheyAreSet)
         {jumbo, "mtu", "pass", "9000 (device maximum 65535)", nullptr},
         {standard, "mtu", "warn", "1500 (device maximum 65535)",
          "sudo ip link set dev " + pair.standard() + " mtu 9000"},
-        {jumbo, "rp-filter", "pass", "0 (all 0, " + pair.jumbo() + " 0)", nullptr},
-        {standard, "rp-filter", "warn", "1 (all 0, " + pair.standard() + " 1)",
-         "sudo sysctl -w net.ipv4.conf." + pair.standard() + ".rp_filter=2"},
+        {jumbo, "rp-filter", "pass", "0 (all 0, " + byDefault + ", " + pair.jumbo() + " 0; no default route)",
+         nullptr},
+        {standard, "rp-filter", "warn", "1 (all 0, " + byDefault + ", " + pair.standard() + " 1; no default route)",
+         "sudo sysctl -w net.ipv4.conf." + pair.standard() + ".rp_filter=0"},
     };
     for (const auto& e : expected) {
         const auto& check = CheckOf(e.checks, e.id);
@@ -112,7 +117,7 @@ TEST(CheckNamespace, TheTableShowsTheFixBesideTheWarningAndTheStatusSaysWhatIsTo
     for (const std::string& row : {pair.standard() + " +mtu +warn +1500 \\(device maximum 65535\\) +9000 +sudo ip link "
                                    "set dev " + pair.standard() + " mtu 9000\n",
                                    pair.standard() + " +rp-filter +warn .*net.ipv4.conf." + pair.standard() +
-                                       ".rp_filter=2\n"})
+                                       ".rp_filter=0\n"})
         EXPECT_TRUE(testing::internal::RE::PartialMatch(standard.output, testing::internal::RE(row)))
             << row << " in\n" << standard.output;
 

@@ -6,6 +6,7 @@
 #include "tests/netcheck/VethPair.h"
 
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/KernelFilter.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/TempSystem.h"
@@ -13,6 +14,7 @@
 #include "app/WindowIds.h"
 #include "help/NICSetupHintDlg.h"
 #include "hostnet/HostInterfaces.h"
+#include "netcheck/SysctlReader.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,9 @@ const ShownLine* LineOf(const std::vector<ShownLine>& lines, const std::string& 
 
 TEST(HostChecks, AnAdapterThatCanCarryACameraIsWarnedAboutWithOrWithoutOneAndItsPageShowsEveryAdapter)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << LoopbackNetwork::Reason();
     const struct {
@@ -117,9 +122,13 @@ TEST(HostChecks, AnAdapterThatCanCarryACameraIsWarnedAboutWithOrWithoutOneAndIts
         const std::string mtuWarning = "Warning: adapter " + pair.standard() +
                                        ": MTU 1500 (device maximum 65535); recommended 9000 (sudo ip link set dev " +
                                        pair.standard() + " mtu 9000). Jumbo frames";
+        // The test's namespace starts with the machine's `default`, and has no default route.
+        const auto byDefault = SysctlReader::RpFilterDefault().value;
+        ASSERT_TRUE(byDefault);
         const std::string rpWarning = "Warning: adapter " + pair.standard() + ": reverse-path filter 1 (all 0, " +
-                                      pair.standard() + " 1); recommended 0 or 2 (sudo sysctl -w net.ipv4.conf." +
-                                      pair.standard() + ".rp_filter=2). Strict";
+                                      "default " + std::to_string(*byDefault) + ", " + pair.standard() +
+                                      " 1; no default route); recommended 0, or 2 where a default route exists (sudo "
+                                      "sysctl -w net.ipv4.conf." + pair.standard() + ".rp_filter=0). Reverse-path";
         const std::string log = harness.LogText();
         EXPECT_EQ(c.warned, log.find(mtuWarning) != std::string::npos) << c.what << ":\n" << log;
         EXPECT_EQ(c.warned, log.find(rpWarning) != std::string::npos) << c.what << ":\n" << log;
@@ -151,6 +160,9 @@ TEST(HostChecks, AnAdapterThatCanCarryACameraIsWarnedAboutWithOrWithoutOneAndIts
 
 TEST(HostChecks, AnInterfaceWhoseNameIsNoUtf8IsCheckedAndShownEscaped)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << LoopbackNetwork::Reason();
     const std::string name = "k\xff" + std::to_string(::getpid() % 100000);
@@ -172,6 +184,9 @@ TEST(HostChecks, AnInterfaceWhoseNameIsNoUtf8IsCheckedAndShownEscaped)
 
 TEST(HostChecks, ASimulatedAdapterNamedLikeAnInterfaceIsNeitherCheckedNorGivenCameraAddresses)
 {
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
     if (!LoopbackNetwork::Private())
         GTEST_SKIP() << "needs a network namespace of the test's own: " << LoopbackNetwork::Reason();
     VethPair pair(false);

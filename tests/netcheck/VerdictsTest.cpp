@@ -20,9 +20,14 @@ InterfaceSettings Good()
     settings.ring = Reading<InterfaceSettings::Ring>::Of({4096, 4096});
     settings.channels = Reading<InterfaceSettings::Channels>::Of({0, 0, 8, 8});
     settings.speedMbps = Reading<long>::Of(1000);
+    settings.link = Reading<InterfaceSettings::Link>::Of({true, true, "up"});
     settings.rpFilterAll = Reading<long>::Of(0);
+    settings.rpFilterDefault = Reading<long>::Of(2);
     settings.rpFilter = Reading<long>::Of(2);
+    settings.defaultRoute = Reading<bool>::Of(true);
+    settings.rmemDefault = Reading<long>::Of(33554432);
     settings.rmemMax = Reading<long>::Of(33554432);
+    settings.firewall = Reading<std::string>::Of(R"({"nftables": [{"metainfo": {"json_schema_version": 1}}]})");
     return settings;
 }
 
@@ -42,8 +47,9 @@ const std::string kUnsupported = "not supported by the driver";
 TEST(Verdicts, EveryCheckPassesOnAWellSetInterfaceInTheOrderOfThePages)
 {
     const std::vector<Check> checks = Verdicts::All(Good());
-    const char* const order[] = {"interrupt-moderation", "mtu",        "ring-configurable", "rx-ring",
-                                 "rss-queues",           "link-speed", "rp-filter",         "socket-buffers"};
+    const char* const order[] = {"interrupt-moderation", "mtu",       "ring-configurable", "rx-ring",
+                                 "rss-queues",           "link",      "link-speed",        "rp-filter",
+                                 "socket-buffers",       "firewall"};
     ASSERT_EQ(std::size(order), checks.size());
     for (size_t i = 0; i < checks.size(); ++i) {
         EXPECT_EQ(order[i], checks[i].id);
@@ -67,6 +73,13 @@ TEST(Verdicts, ValuesOutsideTheRecommendationWarnOrFailWithTheirFix)
          "adaptive rx off, rx-usecs 0", "sudo ethtool -C eth0 rx-usecs 50"},
         {"adaptive moderation", [](auto& s) { s.coalescing.value = {true, 0}; }, "interrupt-moderation",
          Status::Pass, "adaptive rx on, rx-usecs 0", ""},
+        // A microsecond batches nothing at a gigabit (a packet every 12 us at 1500 bytes).
+        {"moderation of 1 us", [](auto& s) { s.coalescing.value->rxUsecs = 1; }, "interrupt-moderation",
+         Status::Warn, "adaptive rx off, rx-usecs 1", "sudo ethtool -C eth0 rx-usecs 50"},
+        {"moderation just short", [](auto& s) { s.coalescing.value->rxUsecs = 19; }, "interrupt-moderation",
+         Status::Warn, "adaptive rx off, rx-usecs 19", "sudo ethtool -C eth0 rx-usecs 50"},
+        {"moderation of 20 us", [](auto& s) { s.coalescing.value->rxUsecs = 20; }, "interrupt-moderation",
+         Status::Pass, "adaptive rx off, rx-usecs 20", ""},
         {"coalescing unsupported",
          [](auto& s) { s.coalescing = Reading<InterfaceSettings::Coalescing>::Missing(kUnsupported); },
          "interrupt-moderation", Status::NotApplicable, "not supported by the driver", ""},
@@ -109,28 +122,75 @@ TEST(Verdicts, ValuesOutsideTheRecommendationWarnOrFailWithTheirFix)
         {"link down", [](auto& s) { s.speedMbps.value = -1; }, "link-speed", Status::NotApplicable, "unknown", ""},
         {"speed unreadable", [](auto& s) { s.speedMbps = Reading<long>::Missing("unknown"); }, "link-speed",
          Status::NotApplicable, "unknown", ""},
+        // A veth whose peer is down still tells a speed.
+        {"speed without carrier", [](auto& s) { s.speedMbps.value = 10000; s.link.value = {true, false, "lowerlayerdown"}; },
+         "link-speed", Status::NotApplicable, "no link", ""},
+        {"up with carrier", [](auto&) {}, "link", Status::Pass, "up, carrier (operstate up)", ""},
+        {"up without carrier", [](auto& s) { s.link.value = {true, false, "lowerlayerdown"}; }, "link", Status::Fail,
+         "up, no carrier (operstate lowerlayerdown)", ""},
+        {"down", [](auto& s) { s.link.value = {false, false, "down"}; }, "link", Status::Warn,
+         "down (operstate down)", "sudo ip link set dev eth0 up"},
+        {"link unreadable", [](auto& s) { s.link = Reading<InterfaceSettings::Link>::Missing("cannot be read"); },
+         "link", Status::NotApplicable, "cannot be read", ""},
+        {"loose with a default route", [](auto&) {}, "rp-filter", Status::Pass,
+         "2 (all 0, default 2, eth0 2; a default route)", ""},
+        // Loose filtering drops what no route leads back to: without a default route, a
+        // camera outside every network of the machine.
+        {"loose without a default route", [](auto& s) { s.defaultRoute.value = false; }, "rp-filter", Status::Warn,
+         "2 (all 0, default 2, eth0 2; no default route)", "sudo sysctl -w net.ipv4.conf.eth0.rp_filter=0"},
+        {"loose, routes unreadable", [](auto& s) { s.defaultRoute = Reading<bool>::Missing("cannot be read"); },
+         "rp-filter", Status::NotApplicable, "2 (all 0, default 2, eth0 2; default route unknown: cannot be read)", ""},
+        {"strict, routes unreadable",
+         [](auto& s) { s.rpFilter.value = 1; s.defaultRoute = Reading<bool>::Missing("cannot be read"); },
+         "rp-filter", Status::Warn, "1 (all 0, default 2, eth0 1; default route unknown: cannot be read)",
+         "sudo sysctl -w net.ipv4.conf.eth0.rp_filter=0"},
         {"strict on the interface", [](auto& s) { s.rpFilter.value = 1; }, "rp-filter", Status::Warn,
-         "1 (all 0, eth0 1)", "sudo sysctl -w net.ipv4.conf.eth0.rp_filter=2"},
+         "1 (all 0, default 2, eth0 1; a default route)", "sudo sysctl -w net.ipv4.conf.eth0.rp_filter=0"},
+        {"off", [](auto& s) { s.rpFilter.value = 0; }, "rp-filter", Status::Pass,
+         "0 (all 0, default 2, eth0 0; a default route)", ""},
         // The kernel takes the larger of the two.
         {"strict for all, loose on the interface", [](auto& s) { s.rpFilterAll.value = 1; }, "rp-filter",
-         Status::Pass, "2 (all 1, eth0 2)", ""},
-        {"strict for all, off on the interface", [](auto& s) { s.rpFilterAll.value = 1; s.rpFilter.value = 0; },
-         "rp-filter", Status::Warn, "1 (all 1, eth0 0)", "sudo sysctl -w net.ipv4.conf.all.rp_filter=2"},
-        {"strict on both", [](auto& s) { s.rpFilterAll.value = 1; s.rpFilter.value = 1; }, "rp-filter",
-         Status::Warn, "1 (all 1, eth0 1)",
-         "sudo sysctl -w net.ipv4.conf.all.rp_filter=2 net.ipv4.conf.eth0.rp_filter=2"},
-        {"loose for all", [](auto& s) { s.rpFilterAll.value = 2; s.rpFilter.value = 1; }, "rp-filter", Status::Pass,
-         "2 (all 2, eth0 1)", ""},
-        {"off", [](auto& s) { s.rpFilter.value = 0; }, "rp-filter", Status::Pass, "0 (all 0, eth0 0)", ""},
+         Status::Pass, "2 (all 1, default 2, eth0 2; a default route)", ""},
+        // `all` must go to 0; the other adapters that filtered by it keep their filter.
+        {"strict for all, off on the interface",
+         [](auto& s) {
+             s.rpFilterAll.value = 1;
+             s.rpFilter.value = 0;
+             s.otherRpFilters = {{"eth1", 0}, {"eth2", 2}};
+         },
+         "rp-filter", Status::Warn, "1 (all 1, default 2, eth0 0; a default route)",
+         "sudo sysctl -w net.ipv4.conf.eth1.rp_filter=1 net.ipv4.conf.all.rp_filter=0"},
+        {"loose for all, no default route",
+         [](auto& s) {
+             s.rpFilterAll.value = 2;
+             s.defaultRoute.value = false;
+             s.otherRpFilters = {{"eth1", 0}, {"eth2", 1}, {"eth3", 2}};
+         },
+         "rp-filter", Status::Warn, "2 (all 2, default 2, eth0 2; no default route)",
+         "sudo sysctl -w net.ipv4.conf.eth1.rp_filter=2 net.ipv4.conf.eth2.rp_filter=2 "
+         "net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.eth0.rp_filter=0"},
+        // Adapters that appear later keep the machine's filter too.
+        {"strict for all, default off",
+         [](auto& s) { s.rpFilterAll.value = 1; s.rpFilterDefault.value = 0; s.rpFilter.value = 1; }, "rp-filter",
+         Status::Warn, "1 (all 1, default 0, eth0 1; a default route)",
+         "sudo sysctl -w net.ipv4.conf.default.rp_filter=1 net.ipv4.conf.all.rp_filter=0 "
+         "net.ipv4.conf.eth0.rp_filter=0"},
         {"strict on a VLAN", [](auto& s) { s.name = "eth0.100"; s.rpFilter.value = 1; }, "rp-filter", Status::Warn,
-         "1 (all 0, eth0.100 1)", "sudo sysctl -w net.ipv4.conf.eth0/100.rp_filter=2"},
+         "1 (all 0, default 2, eth0.100 1; a default route)", "sudo sysctl -w net.ipv4.conf.eth0/100.rp_filter=0"},
         {"no IPv4 on the interface",
          [](auto& s) { s.rpFilter = Reading<long>::Missing("cannot be read: No such file or directory"); },
          "rp-filter", Status::NotApplicable, "cannot be read: No such file or directory", ""},
-        {"Debian's default buffer", [](auto& s) { s.rmemMax.value = 212992; }, "socket-buffers", Status::Warn,
-         "212992", "sudo sysctl -w net.core.rmem_max=33554432"},
-        {"one byte short", [](auto& s) { s.rmemMax.value = 33554431; }, "socket-buffers", Status::Warn, "33554431",
-         "sudo sysctl -w net.core.rmem_max=33554432"},
+        // A receiver that never asks gets rmem_default.
+        {"Debian's default buffers",
+         [](auto& s) { s.rmemMax.value = 212992; s.rmemDefault.value = 212992; }, "socket-buffers", Status::Warn,
+         "rmem_default 212992, rmem_max 212992",
+         "sudo sysctl -w net.core.rmem_max=33554432 net.core.rmem_default=33554432"},
+        {"a large ceiling, a small default", [](auto& s) { s.rmemDefault.value = 212992; }, "socket-buffers",
+         Status::Warn, "rmem_default 212992, rmem_max 33554432", "sudo sysctl -w net.core.rmem_default=33554432"},
+        {"one byte short", [](auto& s) { s.rmemMax.value = 33554431; }, "socket-buffers", Status::Warn,
+         "rmem_default 33554432, rmem_max 33554431", "sudo sysctl -w net.core.rmem_max=33554432"},
+        {"default unreadable", [](auto& s) { s.rmemDefault = Reading<long>::Missing("cannot be read"); },
+         "socket-buffers", Status::NotApplicable, "cannot be read", ""},
     };
     for (const auto& c : cases) {
         InterfaceSettings settings = Good();
@@ -174,7 +234,7 @@ TEST(Verdicts, TheValueReadAndTheRecommendedOneAreNumbersWithUnitsWhereTheyAreOn
         {"rss-queues", 8, 8, "queues"},
         {"link-speed", 1000, 1000, "Mbit/s"},
         {"rp-filter", 2, std::nullopt, "mode"},
-        {"socket-buffers", 212992, 33554432, "bytes"},
+        {"socket-buffers", std::nullopt, 33554432, "bytes"},    // two values read
     };
     for (const auto& c : cases) {
         const Check& check = Find(checks, c.id);

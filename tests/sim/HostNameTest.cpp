@@ -1,16 +1,20 @@
 // An interface whose name is not UTF-8 (Linux allows any bytes but a few) in host mode: in
 // a network namespace of the test's own, so that nothing else on the machine is touched.
+#include "tests/host/KernelFilter.h"
 #include "tests/sim/ChildProcess.h"
 #include "tests/sim/SimTestSupport.h"
 #include "tests/support/TempSystem.h"
 
 #include "hostnet/HostInterfaces.h"
 #include "sim/TransportLayerSim.h"
+#include "xdpfilter/AttachedProgram.h"
+#include "xdpfilter/FilterPaths.h"
 
 #include "qvsdk/TransportLayerApi.h"
 
 #include <gtest/gtest.h>
 
+#include <net/if.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,12 +39,22 @@ bool Run(const std::vector<std::string>& argv)
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// In the child, inside its own network namespace: the binding of the interface, switched off.
+// Whether the capture filter is attached to the interface, as the kernel says.
+bool Attached(const std::string& raw)
+{
+    return AttachedProgram::Xdp(::if_nametoindex(raw.c_str())).Is(FilterNames::kXdpProgram);
+}
+
+// In the child, inside its own network namespace: the binding of the interface, switched on
+// and off again, as the kernel shows it.
 std::string SwitchTheOddlyNamedInterface(const std::string& raw, const std::string& shown)
 {
     if (::unshare(CLONE_NEWNET) != 0 || !Run({"ip", "link", "add", raw, "type", "veth", "peer", "name", "kpeer"}))
         return "cannot make the interface";
-    TempSystem scratch(Json{{"driver", {{"installed", true}}}, {"host", {{"adapters", true}}}});
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        return filter.problem();
+    TempSystem scratch(Json{{"host", {{"adapters", true}}}});
     TransportLayerSim library;
     uint64_t count = 0;
     if (library.createBindingList("qv_gigecapture", &count) != 0)
@@ -51,16 +65,13 @@ std::string SwitchTheOddlyNamedInterface(const std::string& raw, const std::stri
         library.queryBindingInfo(binding, TransportLayerApi::BINDING_INFO_ADAPTER_NAME, name, &size);
         if (name != shown)
             continue;
-        const uint8_t off = 0;
-        if (library.configureBindingPath(binding, TransportLayerApi::BINDING_INFO_ENABLED, &off, 1) != 0)
-            return "the switch failed: " + LastError(library);
-        const Json adapters = scratch.Read()["adapters"];
-        if (adapters.size() != 1 || adapters[0]["name"] != shown || adapters[0]["filterEnabled"] != false)
-            return "the file holds " + adapters.dump();
-        uint8_t enabled = 9;
-        size = 1;
-        library.queryBindingInfo(binding, TransportLayerApi::BINDING_INFO_ENABLED, &enabled, &size);
-        return enabled == 0 ? "" : "the filter is still on";
+        for (const uint8_t on : {1, 0}) {
+            if (library.configureBindingPath(binding, TransportLayerApi::BINDING_INFO_ENABLED, &on, 1) != 0)
+                return "the switch failed: " + LastError(library);
+            if (Attached(raw) != (on != 0))
+                return on ? "the filter was not attached" : "the filter is still attached";
+        }
+        return scratch.Read().contains("adapters") ? "the file holds " + scratch.Read()["adapters"].dump() : "";
     }
     return "no binding is named " + shown;
 }

@@ -4,7 +4,7 @@
 
 #include "sim/DemoSystem.h"
 #include "sim/SimSystem.h"
-#include "sim/SystemDocument.h"
+#include "sysfile/SystemDocument.h"
 #include "sim/TransportLayerSim.h"
 
 #include "qvsdk/TransportLayerApi.h"

@@ -10,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -100,6 +104,53 @@ TEST(SystemFile, AFileWithoutWritePermissionIsRefusedWithAClearTextAndLeftAsItIs
         EXPECT_NE(std::string::npos, error.find(scratch.systemPath())) << error;
         EXPECT_EQ(before, scratch.ReadText());
         EXPECT_EQ(mode, StatOf(scratch.systemPath()).st_mode & 07777);
+    }
+}
+
+// A file on a read-only mount cannot be written whatever its mode says. Mounted in a mount
+// namespace of the test's own, as root.
+TEST(SystemFile, AFileOnAReadOnlyMountIsRefusedSayingSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    const struct {
+        const char* kind;
+        std::function<bool(const std::string&)> makeReadOnly;  // of the folder
+    } cases[] = {
+        {"tmpfs remounted read-only",
+         [](const std::string& folder) {
+             return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+         }},
+        {"read-only bind mount",
+         [](const std::string& folder) {
+             return ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        TempSystem scratch;
+        const std::string folder = scratch.folder() + "/mounted";
+        const std::string text = scratch.ReadText();
+        ChildProcess child([&]() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mkdir(folder.c_str(), 0755) != 0 || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
+                return std::string("cannot mount in a namespace of its own: ") + std::strerror(errno);
+            const std::string path = folder + "/system.json";
+            std::ofstream(path) << text;
+            if (!c.makeReadOnly(folder))
+                return std::string("cannot make it read-only: ") + std::strerror(errno);
+            ::setenv("QVSIM_SYSTEM", path.c_str(), 1);
+            TransportLayerSim library;
+            if (IsDriverInstalled(library) != 1)
+                return "reading failed: " + LastError(library);
+            if (SwitchFilter(library, 2, true) != TransportLayerApi::GC_ERR_IO)
+                return "the change did not fail";
+            const std::string error = LastError(library);
+            if (error.find("simulated system file '" + path + "' is on a read-only file system") == std::string::npos)
+                return "told: " + error;
+            return ReadFile(path) == text ? "" : "the file changed";
+        });
+        EXPECT_EQ("", child.Result()) << c.kind;
     }
 }
 

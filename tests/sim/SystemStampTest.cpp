@@ -7,7 +7,7 @@
 #include "sim/DeviceManagerSim.h"
 #include "sim/DeviceTree.h"
 #include "sim/SimSystem.h"
-#include "sim/SystemFile.h"
+#include "sysfile/SystemFile.h"
 #include "sim/TransportLayerSim.h"
 
 #include "qvsdk/TransportLayerApi.h"

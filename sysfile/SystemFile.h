@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -16,10 +17,13 @@
 //
 // Writers serialise on an advisory lock (flock) of the file itself, held from before the
 // read to after the write, so that two processes changing the file never lose each other's
-// change. Readers take no lock: a write replaces the file in one rename.
+// change. Readers take no lock: a write replaces the file in one rename. A writer holds the
+// lock for milliseconds; one that keeps it for kLockWait is stopped or hung, and the change
+// waiting for it fails, naming it, instead of freezing its caller for as long.
 class SystemFile {
 public:
     static constexpr off_t kMaxSize = off_t{64} << 20;
+    static constexpr std::chrono::seconds kLockWait{5};
 
     // What identifies one version of the file without reading it.
     struct Stamp {
@@ -47,8 +51,8 @@ public:
     bool peek(Stamp& stamp) const;
 
     // Opens the file for reading, after checking what it is. With `lock`, waits for the
-    // writers' lock and holds it until this object ends; a file replaced while waiting is
-    // opened again. problem() says why it failed.
+    // writers' lock (kLockWait at most) and holds it until this object ends; a file replaced
+    // while waiting is opened again. problem() says why it failed.
     bool open(bool lock);
     const Stamp& stamp() const { return stamp_; }
     bool read(std::string& text);
@@ -66,6 +70,7 @@ private:
     bool fail(const std::string& what, int error);
     bool checkKind(const struct stat& st);
     bool checkWritable(const struct stat& st);
+    static std::string lockedText(const struct stat& st);
     int writeTemporary(const std::string& text, const struct stat* keep, std::string& temporary);
     void syncFolder() const;
 

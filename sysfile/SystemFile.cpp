@@ -1,14 +1,19 @@
-#include "sim/SystemFile.h"
+#include "sysfile/SystemFile.h"
+
+#include "sysfile/LockHolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -73,17 +78,32 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-int Lock(int fd)
-{
-    int result;
-    while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    return result;
-}
-
 bool Same(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Locking { Locked, Replaced, Held, Failed };
+
+// Takes the writers' lock of `fd`, opened as the file `st` at `path`. Stops when a writer
+// replaced the file meanwhile (its lock no longer guards the path: the caller opens the new
+// one), and when the lock stayed held for kLockWait with no writer finishing, as by a
+// stopped or hung holder. Polled, because a blocking flock() cannot be given a time limit.
+Locking Lock(int fd, const std::string& path, const struct stat& st)
+{
+    const auto until = std::chrono::steady_clock::now() + SystemFile::kLockWait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Locking::Locked;
+        if (errno != EINTR && errno != EWOULDBLOCK)
+            return Locking::Failed;
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && !Same(now, st))
+            return Locking::Replaced;
+        if (std::chrono::steady_clock::now() >= until)
+            return Locking::Held;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 SystemFile::Stamp StampOf(const struct stat& st)
@@ -183,10 +203,14 @@ bool SystemFile::open(bool lock)
             return fail("cannot be read", errno);
         if (!checkKind(st))
             return false;
-        if (lock && Lock(fd_) != 0)
+        const Locking locking = lock ? Lock(fd_, target_, st) : Locking::Locked;
+        if (locking == Locking::Held)
+            return fail(lockedText(st), 0);
+        if (locking == Locking::Failed)
             return fail("cannot be locked", errno);
         struct stat now {};
-        if (!lock || (::stat(target_.c_str(), &now) == 0 && Same(now, st) && ::fstat(fd_, &st) == 0)) {
+        if (!lock || (locking == Locking::Locked && ::stat(target_.c_str(), &now) == 0 && Same(now, st) &&
+                      ::fstat(fd_, &st) == 0)) {
             locked_ = lock;
             stamp_ = StampOf(st);
             return true;
@@ -215,8 +239,20 @@ bool SystemFile::read(std::string& text)
     }
 }
 
+std::string SystemFile::lockedText(const struct stat& st)
+{
+    return "is kept locked by " + LockHolder::Of(st.st_dev, st.st_ino) + " for more than " +
+           std::to_string(kLockWait.count()) + " seconds, so it was not changed (a program that holds it may be "
+           "stopped or hung)";
+}
+
 bool SystemFile::checkWritable(const struct stat& st)
 {
+    // The mode of a file on a read-only mount tells nothing about why it cannot be written.
+    struct statvfs fs {};
+    if ((::fstatvfs(fd_, &fs) == 0 && (fs.f_flag & ST_RDONLY)) ||
+        (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno == EROFS))
+        return fail("is on a read-only file system", 0);
     // A file without any write permission is meant to stay as it is, even for root, who
     // could write it anyway.
     if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {

@@ -1,4 +1,6 @@
-#include "sim/SystemDocument.h"
+#include "sysfile/SystemDocument.h"
+
+#include "sysfile/SystemFile.h"
 
 #include <cstdint>
 #include <set>
@@ -183,4 +185,20 @@ std::string SystemDocument::Text(const Json& document)
     std::string text;
     Append(document, 0, text);
     return text + "\n";
+}
+
+bool SystemDocument::Save(SystemFile& file, const Json& document, std::string& problem)
+{
+    std::string text;
+    try {
+        text = Text(document);
+    } catch (const Json::exception& e) {
+        // A text handed in by a caller that is no valid UTF-8 cannot be written as JSON.
+        problem = std::string("cannot be written: ") + e.what();
+        return false;
+    }
+    if (file.replace(text))
+        return true;
+    problem = file.problem();
+    return false;
 }
