@@ -10,9 +10,9 @@ using namespace qvPELLIX::ruvidir;
 
 namespace {
 
-uint32_t AddressOf(const PropertyS& property)
+std::optional<uint32_t> AddressOf(const PropertyS& property)
 {
-    return property.handle() == kNoComponent ? 0 : Ipv4Network::ParseAddress(property.read()).value_or(0);
+    return property.handle() == kNoComponent ? std::nullopt : Ipv4Network::ParseAddress(property.read());
 }
 
 }  // namespace
@@ -33,13 +33,14 @@ void AdapterDeviceMap::AddDevices(DeviceManager& deviceManager)
         if (adapters.empty())
             continue;
         const std::string serial = device->serial.read(0);
-        CameraAddressCheck::Camera camera{serial, "", AddressOf(device->ipAddress), AddressOf(device->subnetMask), {}};
+        CameraAddressCheck::Camera camera{serial, "", AddressOf(device->ipAddress),
+                                          AddressOf(device->subnetMask).value_or(0), {}};
         for (const auto& adapter : adapters) {
             Add(adapter.first, serial);
             camera.interfaces.push_back(adapter.first);
         }
-        if (camera.ip == 0)
-            continue;
+        if (!camera.ip)
+            continue;  // no address known: a device of the file that gives none
         camera.mac = device->macAddress.handle() == kNoComponent ? "" : device->macAddress.read();
         cameras_.push_back(std::move(camera));
     }

@@ -35,7 +35,7 @@ public:
     // The serials behind an adapter, or null when none is known.
     const Serials* Find(const std::string& adapterGuid) const;
 
-    // The cameras with an address, each with the interfaces behind its adapters' GUIDs
+    // The cameras with an address (0.0.0.0 too, as a camera without one answers), each with the interfaces behind its adapters' GUIDs
     // (`interfaceOfGuid`); adapters without one are left out.
     std::vector<CameraAddressCheck::Camera> Cameras(const std::map<std::string, std::string>& interfaceOfGuid) const;
 

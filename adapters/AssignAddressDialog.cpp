@@ -12,31 +12,31 @@ namespace {
 
 wxString CurrentAddress(const CameraAddressCheck::Camera& camera)
 {
-    const auto prefix = Ipv4Network::PrefixOf(camera.subnetMask);
-    return wxString::FromUTF8(prefix ? Ipv4Network{camera.ip, *prefix}.text() : Ipv4Network::AddressText(camera.ip));
+    return wxString::FromUTF8(CameraAddressCheck::AddressText(camera));
 }
 
 }  // namespace
 
-AssignAddressDialog::AssignAddressDialog(wxWindow* parent, const wxString& interface, const Ipv4Network& adapter,
+AssignAddressDialog::AssignAddressDialog(wxWindow* parent, const wxString& interface, std::vector<Ipv4Network> adapter,
                                          std::vector<CameraAddressCheck::Camera> cameras, std::vector<uint32_t> taken)
     : wxDialog(parent, wxID_ANY, "Assign Camera Addresses", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "assignAddressDialog"),
-      adapter_(adapter), cameras_(std::move(cameras)), taken_(std::move(taken))
+      adapter_(std::move(adapter)), cameras_(std::move(cameras)), taken_(std::move(taken))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    const wxString network = wxString::FromUTF8(Ipv4Network{adapter_.network(), adapter_.prefix}.text());
+    const Ipv4Network& first = adapter_.front();
+    const wxString network = wxString::FromUTF8(Ipv4Network{first.network(), first.prefix}.text());
     column->Add(new wxStaticText(this, wxID_ANY,
-                                 wxString::Format("These cameras answered through adapter %s (%s) from outside its "
-                                                  "network %s.\nGive each an address in that network:",
-                                                  interface, wxString::FromUTF8(adapter_.text()), network)),
+                                 wxString::Format("These cameras answered through adapter %s (%s) without an address "
+                                                  "of its network %s.\nGive each an address in that network:",
+                                                  interface, wxString::FromUTF8(first.text()), network)),
                 0, wxALL, 10);
     auto* grid = new wxFlexGridSizer(4, 4, 12);
     for (const char* heading : {"Serial number", "MAC address", "Current address", "New address"})
         grid->Add(new wxStaticText(this, wxID_ANY, heading));
     std::vector<uint32_t> proposedOrTaken = taken_;
     for (const auto& camera : cameras_) {
-        const auto proposed = AddressProposal::Propose(adapter_, proposedOrTaken);
+        const auto proposed = AddressProposal::Propose(first, proposedOrTaken);
         if (proposed)
             proposedOrTaken.push_back(*proposed);
         grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(camera.serial)), 0, wxALIGN_CENTER_VERTICAL);
@@ -66,7 +66,7 @@ std::optional<wxString> AssignAddressDialog::Refusal() const
                 others.push_back(*entered);
         }
         const std::string text = fields_[i]->GetValue().Strip(wxString::both).utf8_string();
-        if (const auto refusal = AddressProposal::Refusal(text, adapter_, others))
+        if (const auto refusal = AddressProposal::Refusal({cameras_[i].mac, text, std::nullopt}, adapter_, others))
             return wxString::Format("Camera %s: %s", wxString::FromUTF8(cameras_[i].serial),
                                     wxString::FromUTF8(*refusal));
     }

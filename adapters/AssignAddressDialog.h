@@ -11,10 +11,11 @@
 
 class wxTextCtrl;
 
-// Lists the cameras behind one adapter that are outside its network (serial number, MAC
-// address, current address), each with a free address of the adapter's network proposed
-// (AddressProposal), which the user may edit. OK is refused with a message box while an
-// address is bad; the dialog stays open then.
+// Lists the cameras behind one adapter that need an address in its network (serial number,
+// MAC address, current address), each with a free address of the adapter's first network
+// proposed (AddressProposal), which the user may edit. OK is refused with a message box
+// while an address is bad (by the rule kestrine-check --force-ip follows too); the dialog
+// stays open then.
 class AssignAddressDialog : public wxDialog {
 public:
     struct Assignment {
@@ -22,8 +23,9 @@ public:
         uint32_t ip = 0;
     };
 
-    // `adapter`: the adapter's address with its prefix; `taken`: every camera's address.
-    AssignAddressDialog(wxWindow* parent, const wxString& interface, const Ipv4Network& adapter,
+    // `adapter`: the adapter's addresses with their prefixes, at least one; `taken`: every
+    // camera's address.
+    AssignAddressDialog(wxWindow* parent, const wxString& interface, std::vector<Ipv4Network> adapter,
                         std::vector<CameraAddressCheck::Camera> cameras, std::vector<uint32_t> taken);
 
     // The text field of a camera's new address, in the order of the cameras given.
@@ -36,7 +38,7 @@ public:
 private:
     void OnOk(wxCommandEvent& event);
 
-    Ipv4Network adapter_;
+    std::vector<Ipv4Network> adapter_;
     std::vector<CameraAddressCheck::Camera> cameras_;
     std::vector<uint32_t> taken_;
     std::vector<wxTextCtrl*> fields_;

@@ -5,7 +5,6 @@
 #include "adapters/AssignAddressDialog.h"
 #include "app/LogStyle.h"
 #include "netcheck/ForceIpSender.h"
-#include "netcheck/InterfaceAddresses.h"
 #include "netcheck/KernelRoutes.h"
 #include "text/Utf8Text.h"
 
@@ -15,18 +14,30 @@
 
 namespace {
 
-// The interfaces of the adapter rows as the machine has them now.
-std::vector<CameraAddressCheck::Adapter> AdaptersOf(const std::map<uint64_t, std::string>& bindingInterfaces)
+// The names of the machine's interfaces behind the adapter rows.
+std::vector<std::string> NamesOf(const std::map<uint64_t, std::string>& bindingInterfaces)
 {
-    const auto machine = InterfaceAddresses::List();
-    std::vector<CameraAddressCheck::Adapter> adapters;
-    for (const auto& [binding, interface] : bindingInterfaces) {
-        const auto found = std::find_if(machine.begin(), machine.end(),
-                                        [&](const InterfaceAddresses::Interface& i) { return i.name == interface; });
-        if (found != machine.end())
-            adapters.push_back({interface, found->up, found->networks});
-    }
-    return adapters;
+    std::vector<std::string> names;
+    for (const auto& [binding, interface] : bindingInterfaces)
+        names.push_back(interface);
+    return names;
+}
+
+// The adapter's network that holds `address` (the first, when none does).
+Ipv4Network NetworkHolding(const std::vector<Ipv4Network>& networks, uint32_t address)
+{
+    const auto found = std::find_if(networks.begin(), networks.end(),
+                                    [address](const Ipv4Network& network) { return network.contains(address); });
+    return found == networks.end() ? networks.front() : *found;
+}
+
+// The camera's network as it answered, when it has one a second adapter address could join.
+std::optional<Ipv4Network> CameraNetwork(const CameraAddressCheck::Camera& camera)
+{
+    const auto prefix = Ipv4Network::PrefixOf(camera.subnetMask);
+    if (!camera.ip || *camera.ip == 0 || !prefix || *prefix == 0)
+        return std::nullopt;
+    return Ipv4Network{*camera.ip, *prefix};
 }
 
 }  // namespace
@@ -36,7 +47,8 @@ void MainFrame::CheckCameraAddresses()
     addressCheck.reset();
     if (bindingInterfaces.empty())
         return;  // no adapter of this machine: the demo system
-    addressCheck.emplace(adapterDevices.Cameras(interfaceOfGuid), AdaptersOf(bindingInterfaces));
+    addressCheck.emplace(adapterDevices.Cameras(interfaceOfGuid),
+                         CameraAddressCheck::MachineAdapters(NamesOf(bindingInterfaces)));
     for (const auto& finding : addressCheck->Run(KernelRoutes()))
         AppendToLog(wxString::FromUTF8(Utf8Text::Escaped(finding.text)) + "\n", LogStyle::Error());
 }
@@ -44,8 +56,11 @@ void MainFrame::CheckCameraAddresses()
 bool MainFrame::CanAssignCameraAddresses(uint64_t binding) const
 {
     const auto interface = bindingInterfaces.find(binding);
-    return addressCheck && interface != bindingInterfaces.end() &&
-           !addressCheck->OutsideCameras(interface->second).empty();
+    if (!addressCheck || interface == bindingInterfaces.end())
+        return false;
+    // Without an IPv4 network of its own the adapter has no address to propose.
+    const CameraAddressCheck::Adapter* adapter = addressCheck->FindAdapter(interface->second);
+    return adapter && !adapter->networks.empty() && !addressCheck->CamerasNeedingAddress(interface->second).empty();
 }
 
 void MainFrame::AssignCameraAddresses(uint64_t binding)
@@ -53,27 +68,28 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
     if (!CanAssignCameraAddresses(binding))
         return;
     const std::string interface = bindingInterfaces.at(binding);
-    const CameraAddressCheck::Adapter* adapter = addressCheck->FindAdapter(interface);
-    if (!adapter || adapter->networks.empty())
-        return;
-    const Ipv4Network network = adapter->networks.front();
-    AssignAddressDialog dialog(this, wxString::FromUTF8(Utf8Text::Escaped(interface)), network, addressCheck->OutsideCameras(interface),
-                               addressCheck->CameraAddresses());
+    const std::vector<Ipv4Network> networks = addressCheck->FindAdapter(interface)->networks;
+    const std::vector<uint32_t> taken = addressCheck->CameraAddresses();
+    AssignAddressDialog dialog(this, wxString::FromUTF8(Utf8Text::Escaped(interface)), networks,
+                               addressCheck->CamerasNeedingAddress(interface), taken);
     if (dialog.ShowModal() != wxID_OK || dialog.Refusal())
         return;
     wxBusyCursor busy;
     for (const auto& assignment : dialog.Assignments()) {
-        const Ipv4Network given{assignment.ip, network.prefix};
+        const Ipv4Network given{assignment.ip, NetworkHolding(networks, assignment.ip).prefix};
         const auto mac = ForceIpSender::ParseMac(assignment.camera.mac);
-        const ForceIpSender::Result result =
-            mac ? ForceIpSender::Send({interface, *mac, assignment.ip, network.mask(), 0})
-                : ForceIpSender::Result{ForceIpSender::Outcome::Failed, 0, "the camera's MAC address is unknown"};
+        const ForceIpSender::Result result = ForceIpSender::Send({interface, *mac, given.address, given.mask(), 0});
         const bool done = result.outcome == ForceIpSender::Outcome::Acknowledged;
         AppendToLog(wxString::Format("Assigning %s to camera %s (%s) through adapter %s: %s.\n",
                                      wxString::FromUTF8(given.text()), wxString::FromUTF8(assignment.camera.serial),
                                      wxString::FromUTF8(assignment.camera.mac), wxString::FromUTF8(Utf8Text::Escaped(interface)),
                                      wxString::FromUTF8(result.text())),
                     done ? LogStyle::Normal() : LogStyle::Error());
+        if (result.outcome == ForceIpSender::Outcome::NoAnswer)
+            AppendToLog(wxString::FromUTF8(ForceIpSender::NoAnswerAdvice(interface, CameraNetwork(assignment.camera),
+                                                                         taken)) +
+                            "\n",
+                        LogStyle::Error());
     }
     UpdateDeviceList();
 }

@@ -6,7 +6,7 @@
 #include "app/FailureText.h"
 #include "app/LogStyle.h"
 #include "driver/BindingList.h"
-#include "netcheck/InterfaceList.h"
+#include "text/Utf8Text.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -54,7 +54,8 @@ void MainFrame::ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& 
     row.cells[2] = devices;
     if (enabled)
         return;
-    const wxString& adapterName = row.cells[0];
+    // The row keeps the whole name; the log names it shortened.
+    const wxString adapterName = wxString::FromUTF8(Utf8Text::Shortened(row.cells[0].utf8_string()));
     AppendToLog(wxString::Format("Warning: The filter driver for adapter %s is disabled. The following devices won't "
                                  "run with optimal performance: %s.\n",
                                  adapterName, devices),

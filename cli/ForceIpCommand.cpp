@@ -1,5 +1,7 @@
 #include "cli/ForceIpCommand.h"
 
+#include "netcheck/AddressProposal.h"
+#include "netcheck/CameraAddressCheck.h"
 #include "netcheck/ForceIpSender.h"
 #include "netcheck/Ipv4Network.h"
 
@@ -39,15 +41,14 @@ std::optional<Arguments> Split(const std::vector<std::string>& arguments)
     return split;
 }
 
-// Why the address cannot be given to a camera; empty when it can.
-std::string AddressProblem(const Ipv4Network& network)
+// The interface's IPv4 networks; none when there is no interface of that name.
+std::optional<std::vector<Ipv4Network>> NetworksOf(const std::string& interface)
 {
-    const uint32_t first = network.address >> 24;
-    if (network.prefix == 0 || network.address == 0 || first == 127 || first >= 224)
-        return "is no address a camera can have";
-    if (network.prefix <= 30 && (network.address == network.network() || network.address == network.broadcast()))
-        return "is the network's own or its broadcast address";
-    return "";
+    if (interface.empty() || interface.size() >= IF_NAMESIZE || ::if_nametoindex(interface.c_str()) == 0)
+        return std::nullopt;
+    for (const auto& adapter : CameraAddressCheck::MachineAdapters({interface}))
+        return adapter.networks;
+    return std::vector<Ipv4Network>();
 }
 
 }  // namespace
@@ -71,26 +72,27 @@ int ForceIpCommand::Run(const std::vector<std::string>& arguments, std::ostream&
         err << Usage();
         return kBadArguments;
     }
-    const auto mac = ForceIpSender::ParseMac(split->mac);
     const auto network = Ipv4Network::Parse(split->address);
-    std::string problem;
-    if (!mac)
-        problem = "'" + split->mac + "' is no MAC address (such as 00:11:1c:f0:12:34)";
-    else if (!network)
+    const auto adapter = NetworksOf(split->interface);
+    std::optional<std::string> problem;
+    if (!network)
         problem = "'" + split->address + "' is no address with a prefix length (such as 192.0.2.50/24)";
-    else if (const std::string bad = AddressProblem(*network); !bad.empty())
-        problem = split->address + " " + bad;
-    else if (split->interface.empty() || split->interface.size() >= IF_NAMESIZE ||
-             ::if_nametoindex(split->interface.c_str()) == 0)
+    else if (!adapter)
         problem = "there is no network interface named '" + split->interface + "'";
-    if (!problem.empty()) {
-        err << "kestrine-check: " << problem << "\n" << Usage();
+    else
+        problem = AddressProposal::Refusal(
+            {split->mac, Ipv4Network::AddressText(network->address), network->prefix}, *adapter, {});
+    if (problem) {
+        err << "kestrine-check: " << *problem << "\n" << Usage();
         return kBadArguments;
     }
+    const auto mac = ForceIpSender::ParseMac(split->mac);
     const auto result = ForceIpSender::Send({split->interface, *mac, network->address, network->mask(), 0});
     const std::string line = "Assigning " + network->text() + " to " + ForceIpSender::MacText(*mac) + " through " +
                              split->interface + ": " + result.text() + ".\n";
     const bool acknowledged = result.outcome == ForceIpSender::Outcome::Acknowledged;
     (acknowledged ? out : err) << line;
+    if (result.outcome == ForceIpSender::Outcome::NoAnswer)
+        err << ForceIpSender::NoAnswerAdvice(split->interface, std::nullopt) << "\n";
     return acknowledged ? kAcknowledged : kNotChanged;
 }

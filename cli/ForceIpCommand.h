@@ -6,7 +6,8 @@
 
 // kestrine-check --force-ip MAC IP/PREFIX --interface IF: gives the camera with that MAC
 // address the address IP with the network's mask, by FORCEIP_CMD through the interface
-// (ForceIpSender), until the camera restarts.
+// (ForceIpSender), until the camera restarts. What the window's dialog refuses is refused
+// here too, by the same rule (AddressProposal), before anything is sent.
 class ForceIpCommand {
 public:
     static constexpr int kAcknowledged = 0;

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-namespace TextTable {
-
-std::string Aligned(const std::vector<std::vector<std::string>>& rows)
+std::string TextTable::Aligned(const std::vector<std::vector<std::string>>& rows)
 {
     std::vector<size_t> widths;
     for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
+        widths.resize(std::max(widths.size(), row.size()), 0);
         for (size_t column = 0; column < row.size(); ++column)
             widths[column] = std::max(widths[column], row[column].size());
     }
     size_t lineWidth = 1;
-    for (size_t width : widths)
+    for (const size_t width : widths)
         lineWidth += width + 2;
+    // One allocation for the whole table: --watch prints it every interval.
     std::string text;
     text.reserve(rows.size() * lineWidth);
     for (const auto& row : rows) {
@@ -29,5 +28,3 @@ std::string Aligned(const std::vector<std::vector<std::string>>& rows)
     }
     return text;
 }
-
-}  // namespace TextTable

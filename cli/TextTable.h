@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-// Rows of text cells in aligned columns, two blanks apart, without trailing blanks: the
-// tables kestrine-check prints for people.
-namespace TextTable {
-
-std::string Aligned(const std::vector<std::vector<std::string>>& rows);
-
-}  // namespace TextTable
+// Rows of texts in columns as wide as their widest cell, two spaces apart, without
+// trailing blanks: the table of a command-line report.
+class TextTable {
+public:
+    static std::string Aligned(const std::vector<std::vector<std::string>>& rows);
+};

@@ -1,6 +1,7 @@
 // kestrine-check: the network checks on the command line. Each mode looks at the
 // arguments in turn; the first that claims them runs, and the checks are the default.
 #include "cli/CheckCommand.h"
+#include "cli/DiscoverCommand.h"
 #include "cli/ForceIpCommand.h"
 #include "cli/PrometheusCommand.h"
 #include "cli/StreamsCommand.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
         std::cout << "kestrine-check " << ProductInfo::kVersion << "\n";
         return 0;
     }
+    if (DiscoverCommand::Wanted(arguments))
+        return DiscoverCommand::Run(arguments, std::cout, std::cerr);
     if (ForceIpCommand::Wanted(arguments))
         return ForceIpCommand::Run(arguments, std::cout, std::cerr);
     if (StreamsCommand::Wanted(arguments))

@@ -81,6 +81,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The runtime dependencies are computed from the binaries. dpkg-shlibdeps follows the
 # program's RPATH to the private libraries inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A user who is not root changes the capture filter through pkexec; root needs it not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pkexec)
 # Folders as dpkg expects them (0755), whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

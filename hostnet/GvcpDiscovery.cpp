@@ -86,7 +86,8 @@ uint16_t GvcpDiscovery::NextRequestId()
 }
 
 std::vector<GvcpDiscovery::Camera> GvcpDiscovery::Run(const std::vector<HostInterface>& interfaces,
-                                                      std::chrono::milliseconds timeout, uint16_t port)
+                                                      std::chrono::milliseconds timeout, uint16_t port,
+                                                      size_t* leftOut)
 {
     using Clock = std::chrono::steady_clock;
     const uint16_t requestId = NextRequestId();
@@ -97,6 +98,8 @@ std::vector<GvcpDiscovery::Camera> GvcpDiscovery::Run(const std::vector<HostInte
         if (probe.fd >= 0)
             probes.push_back(std::move(probe));
     }
+    if (leftOut)
+        *leftOut = 0;
     if (probes.empty())
         return {};
     for (const auto& probe : probes) {
@@ -108,6 +111,7 @@ std::vector<GvcpDiscovery::Camera> GvcpDiscovery::Run(const std::vector<HostInte
 
     std::map<std::string, Camera> cameras;
     std::map<std::string, std::set<size_t>> answeredThrough;  // key -> interface positions
+    std::set<std::string> dropped;
     std::vector<pollfd> fds;
     for (const auto& probe : probes)
         fds.push_back({probe.fd, POLLIN, 0});
@@ -145,8 +149,11 @@ std::vector<GvcpDiscovery::Camera> GvcpDiscovery::Run(const std::vector<HostInte
                     continue;
                 const std::string key = ack->macText() + "/" + ack->serial;
                 if (!cameras.count(key)) {
-                    if (cameras.size() >= kMaxCameras)
+                    if (cameras.size() >= kMaxCameras) {
+                        if (dropped.size() < kMaxLeftOutCounted)
+                            dropped.insert(key);
                         continue;
+                    }
                     cameras[key] = Camera{key, *ack, {}};
                 }
                 answeredThrough[key].insert(probes[i].order);
@@ -154,6 +161,8 @@ std::vector<GvcpDiscovery::Camera> GvcpDiscovery::Run(const std::vector<HostInte
         }
     }
     CloseAll(probes);
+    if (leftOut)
+        *leftOut = dropped.size();
 
     std::vector<Camera> found;
     for (auto& [key, camera] : cameras) {

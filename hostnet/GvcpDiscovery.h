@@ -32,12 +32,15 @@ public:
         std::vector<std::string> interfaceGuids;  // in the order of the interfaces given
     };
 
-    // At most this many cameras are kept from one discovery; more are dropped.
+    // At most this many cameras are kept from one discovery; more are dropped, and counted
+    // (by key, up to kMaxLeftOutCounted) so that the caller can say how many.
     static constexpr size_t kMaxCameras = 512;
+    static constexpr size_t kMaxLeftOutCounted = 65536;
 
-    // The cameras that answered, ordered by key. Never touches an interface not given.
+    // The cameras that answered, ordered by key; `leftOut`, when given, receives how many
+    // more answered and were dropped. Never touches an interface not given.
     static std::vector<Camera> Run(const std::vector<HostInterface>& interfaces, std::chrono::milliseconds timeout,
-                                   uint16_t port = Gvcp::kPort);
+                                   uint16_t port = Gvcp::kPort, size_t* leftOut = nullptr);
 
     // The req_id of the next discovery: never 0, different from the last one.
     static uint16_t NextRequestId();

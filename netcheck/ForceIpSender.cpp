@@ -2,6 +2,7 @@
 
 #include "gvcp/GvcpAck.h"
 #include "gvcp/GvcpForceIp.h"
+#include "netcheck/AddressProposal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -77,6 +78,7 @@ public:
             if (got >= 0) {
                 if (from.sin_family == AF_INET && ntohs(from.sin_port) == Gvcp::kPort) {
                     size = static_cast<size_t>(got);
+                    sender = ntohl(from.sin_addr.s_addr);
                     return true;
                 }
                 continue;
@@ -91,12 +93,14 @@ public:
     }
 
     uint8_t buffer[2048];
+    uint32_t sender = 0;  // the address the last datagram came from, host byte order
 
 private:
     int fd_;
 };
 
-// Whether the camera with the request's MAC answers discovery from the requested address.
+// Whether the camera with the request's MAC answers discovery from the requested address:
+// the datagram must come from it, since what the answer claims inside proves nothing.
 bool Confirmed(int fd, const ForceIpSender::Request& request, Clock::time_point deadline)
 {
     const uint16_t requestId = NextRequestId();
@@ -106,7 +110,7 @@ bool Confirmed(int fd, const ForceIpSender::Request& request, Clock::time_point 
     size_t size = 0;
     while (receiver.Next(deadline, size)) {
         const auto ack = GvcpAck::Parse(receiver.buffer, size, requestId);
-        if (ack && ack->mac == request.mac && ack->currentIp == request.ip)
+        if (ack && ack->mac == request.mac && ack->currentIp == request.ip && receiver.sender == request.ip)
             return true;
     }
     return false;
@@ -166,6 +170,19 @@ ForceIpSender::Result ForceIpSender::Send(const Request& request, std::chrono::m
     }
     ::close(fd);
     return result;
+}
+
+std::string ForceIpSender::NoAnswerAdvice(const std::string& interface, const std::optional<Ipv4Network>& camera,
+                                          const std::vector<uint32_t>& taken)
+{
+    std::vector<uint32_t> others = taken;
+    if (camera)
+        others.push_back(camera->address);
+    const auto free = camera ? AddressProposal::Propose(*camera, others) : std::nullopt;
+    const std::string address = free ? Ipv4Network{*free, camera->prefix}.text() : "ADDRESS/PREFIX";
+    return "Check the camera's power and cable. If it is on and still does not answer, give adapter " + interface +
+           " a second address in the camera's network" + (free ? "" : " (a free ADDRESS there with its PREFIX)") +
+           ", through which the camera can be reached as it is: sudo ip addr add " + address + " dev " + interface;
 }
 
 std::optional<std::array<uint8_t, 6>> ForceIpSender::ParseMac(const std::string& text)

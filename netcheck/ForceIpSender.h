@@ -1,10 +1,13 @@
 #pragma once
 
+#include "netcheck/Ipv4Network.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Gives a camera a new IP configuration with GVCP FORCEIP_CMD: sent by broadcast to the
 // GVCP port from a socket bound to one interface (SO_BINDTODEVICE), so that it reaches a
@@ -39,6 +42,12 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{1500};
 
     static Result Send(const Request& request, std::chrono::milliseconds timeout = kDefaultTimeout);
+
+    // What to try after no answer: the camera's power and cable, or giving the adapter a
+    // second address in the camera's network (`camera`: its address and prefix, when known;
+    // `taken`: addresses the adapter's should not be), with the command that does it.
+    static std::string NoAnswerAdvice(const std::string& interface, const std::optional<Ipv4Network>& camera,
+                                      const std::vector<uint32_t>& taken = {});
 
     // "00:11:1c:f0:12:34" (or with '-'); none for anything else.
     static std::optional<std::array<uint8_t, 6>> ParseMac(const std::string& text);

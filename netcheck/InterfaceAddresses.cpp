@@ -26,8 +26,9 @@ std::vector<InterfaceAddresses::Interface> InterfaceAddresses::From(const ifaddr
         auto known = std::find_if(interfaces.begin(), interfaces.end(),
                                   [entry](const Interface& i) { return i.name == entry->ifa_name; });
         if (known == interfaces.end())
-            known = interfaces.insert(interfaces.end(), Interface{entry->ifa_name, false, {}});
+            known = interfaces.insert(interfaces.end(), Interface{entry->ifa_name, false, false, {}});
         known->up = known->up || (entry->ifa_flags & IFF_UP);
+        known->loopback = known->loopback || (entry->ifa_flags & IFF_LOOPBACK);
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask)
             continue;
         const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);

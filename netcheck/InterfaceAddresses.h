@@ -13,6 +13,7 @@ public:
     struct Interface {
         std::string name;
         bool up = false;
+        bool loopback = false;
         std::vector<Ipv4Network> networks;  // the interface's own addresses with their prefixes
     };
 

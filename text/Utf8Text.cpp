@@ -82,3 +82,18 @@ std::string Utf8Text::Rewritten(std::string_view text, bool controls)
     }
     return escaped;
 }
+
+std::string Utf8Text::Shortened(std::string_view text, size_t most)
+{
+    size_t characters = 0;
+    size_t cut = text.size();  // where the character numbered `most` - 1 (from 0) starts
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<uint8_t>(text[i]) & 0xC0) == 0x80)
+            continue;  // a continuation byte
+        if (characters == most - 1)
+            cut = i;
+        if (++characters > most)
+            return std::string(text.substr(0, cut)) + "\u2026";
+    }
+    return std::string(text);
+}

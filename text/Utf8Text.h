@@ -16,6 +16,13 @@ public:
     // bytes: a text for a terminal, where ESC and its kin would act instead of showing.
     static std::string Printable(std::string_view text);
 
+    // How many characters of a name from outside (an adapter's, say) a line shows: one
+    // unbroken line of hundreds of kilobytes takes the toolkit minutes to lay out.
+    static constexpr size_t kShownName = 128;
+    // A valid UTF-8 text of at most `most` characters (at least 1): a longer one keeps its
+    // first `most` - 1 and ends in an ellipsis (U+2026).
+    static std::string Shortened(std::string_view text, size_t most = kShownName);
+
 private:
     // Escaped, with the control characters too when `controls` is set.
     static std::string Rewritten(std::string_view text, bool controls);

@@ -3,6 +3,7 @@
 #include "tests/support/TempSystem.h"
 
 #include "app/WindowIds.h"
+#include "text/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +179,28 @@ TEST(DeviceAssociation, ALongDeviceCellEndsInAnEllipsisOnScreenAndStaysWholeForA
     const std::string wide = shown();
     EXPECT_GT(wide.size(), narrow.size()) << "a wider column shows more of the text";
     EXPECT_EQ(0u, whole.rfind(wide.substr(0, wide.size() - 3), 0)) << wide;
+}
+
+TEST(DeviceAssociation, AHugeAdapterNameIsShortenedInTheLogAndKeptWholeInItsRow)
+{
+    Json document = System();
+    const std::string huge = "Port " + std::string(200000, 'C');
+    document["adapters"][2]["name"] = huge;
+    TempSystem system(document);
+    FrameHarness harness;
+
+    const std::string shown = Utf8Text::Shortened(huge);
+    ASSERT_EQ(Utf8Text::kShownName - 1 + std::string("\xe2\x80\xa6").size(), shown.size());
+    const std::string log = harness.LogText();
+    EXPECT_NE(std::string::npos, log.find("Warning: The filter driver for adapter " + shown + " is disabled."))
+        << log.substr(0, 400);
+    EXPECT_NE(std::string::npos, log.find("enable the filter driver on adapter " + shown + " by right-clicking"));
+    EXPECT_LT(log.size(), 4000u) << "no line carries the whole name";
+    EXPECT_EQ(huge, harness.Cell(2, 0)) << "the row keeps the whole name";
+
+    harness.list().SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxCommandEvent enable(wxEVT_MENU, ID_ENABLE_FILTER_DRIVER);
+    harness.list().GetEventHandler()->ProcessEvent(enable);
+    EXPECT_EQ("Enabled", harness.Cell(2, 1)) << "the row still acts on its adapter";
+    EXPECT_EQ(huge, harness.Cell(2, 0));
 }

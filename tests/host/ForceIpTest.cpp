@@ -94,6 +94,22 @@ private:
     std::string address_;
 };
 
+// Chooses Assign Camera Addresses on the row of `interface`, answers the dialog with
+// EnterAddress, and answers what the log gained meanwhile.
+std::string AssignFromTheMenu(FrameHarness& harness, const std::string& interface, const std::string& serial,
+                              const std::string& address)
+{
+    const size_t before = harness.LogText().size();
+    EnterAddress answer(serial, address);
+    wxTestingModalHook hook;
+    hook.AddExpectation(answer);
+    wxCommandEvent choose(wxEVT_MENU, ID_ASSIGN_CAMERA_ADDRESSES);
+    MenuOf(harness, interface);
+    harness.list().GetEventHandler()->ProcessEvent(choose);
+    hook.CheckUnmetExpectations();
+    return harness.LogText().substr(before);
+}
+
 std::string IpAddressOf(const std::string& serial)
 {
     qvPELLIX::ruvidir::DeviceManager devices;
@@ -144,6 +160,7 @@ TEST(ForceIp, AnswersThatAreNoAcknowledgementChangeNothingAndEndInTime)
         {"another device acknowledges", Mode::AckAnyMac, otherMac, Outcome::NotConfirmed},
         {"wrong ack_id, short, long, another answer", Mode::Malformed, kMac, Outcome::NoAnswer},
         {"a flood with a wrong ack_id", Mode::Flood, kMac, Outcome::NoAnswer},
+        {"claims the new address from its old one", Mode::Pretend, kMac, Outcome::NotConfirmed},
     };
     for (const auto& c : cases) {
         GvcpCamera camera(network, Serial("FF"), c.cameraMac, "198.51.100.7/24", c.mode);
@@ -221,18 +238,7 @@ TEST(HostAddresses, ACameraOutsideTheNetworkIsWarnedAboutAndGivenAnAddressFromTh
               MenuOf(harness, network.hostInterface()));
     EXPECT_EQ(1u, MenuOf(harness, "lo").size()) << "no camera behind lo";
 
-    const size_t before = harness.LogText().size();
-    {
-        EnterAddress answer(serial, "192.0.2.50");
-        wxTestingModalHook hook;
-        hook.AddExpectation(answer);
-        wxCommandEvent choose(wxEVT_MENU, ID_ASSIGN_CAMERA_ADDRESSES);
-        MenuOf(harness, network.hostInterface());
-        harness.list().GetEventHandler()->ProcessEvent(choose);
-        hook.CheckUnmetExpectations();
-    }
-
-    const std::string after = harness.LogText().substr(before);
+    const std::string after = AssignFromTheMenu(harness, network.hostInterface(), serial, "192.0.2.50");
     EXPECT_NE(std::string::npos, after.find("Assigning 192.0.2.50/24 to camera " + serial + " (" + kMacText +
                                             ") through adapter " + network.hostInterface() + ": acknowledged.\n"))
         << after;
@@ -301,4 +307,64 @@ TEST(HostAddresses, TwoAdaptersInOneNetworkAndARouteThroughTheOtherOneAreWarnedA
         << log;
     EXPECT_EQ(std::vector<std::string>{"&Disable filter driver"}, MenuOf(harness, second.hostInterface()))
         << "inside its network: nothing to assign";
+}
+
+TEST(HostAddresses, ACameraWithoutAnAddressOrWithTheAdaptersOwnIsToldSoAndOfferedOne)
+{
+    if (!LoopbackNetwork::Private())
+        GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
+    const struct {
+        const char* what;
+        const char* tag;
+        const char* claimed;  // the address the camera answers with
+        const char* says;     // after "Warning: Camera <serial>"
+    } cases[] = {
+        {"no address", "0", "0.0.0.0",
+         " answered through adapter IF (192.0.2.1/24) from 0.0.0.0: it has no address and cannot be opened until it "
+         "is given one; right-click the adapter and choose Assign Camera Addresses."},
+        {"the adapter's own address", "c", "192.0.2.1",
+         " at 192.0.2.1/24 answered through adapter IF (192.0.2.1/24) with the address of adapter IF itself: the "
+         "address is used twice, and neither can be reached reliably; right-click the adapter and choose Assign "
+         "Camera Addresses."},
+    };
+    for (const auto& c : cases) {
+        CameraNamespace network("192.0.2.1/24", "198.51.100.7/24", c.tag);
+        ASSERT_EQ("", network.problem()) << c.what;
+        const std::string serial = Serial("FA") + c.tag;
+        GvcpCamera camera(network, serial, kMac, "198.51.100.7/24");
+        ASSERT_EQ("", camera.problem()) << c.what;
+        camera.Claim(*Ipv4Network::ParseAddress(c.claimed));
+        TempSystem system(HostSystem({network.hostInterface()}));
+        FrameHarness harness;
+        std::string says = c.says;
+        for (size_t at = says.find(" IF "); at != std::string::npos; at = says.find(" IF ", at))
+            says.replace(at + 1, 2, network.hostInterface());
+
+        const std::string log = harness.LogText();
+        EXPECT_NE(std::string::npos, log.find("Warning: Camera " + serial + says + "\n")) << c.what << "\n" << log;
+        EXPECT_EQ(std::string::npos, log.find("the route to it")) << c.what << "\n" << log;
+        EXPECT_EQ((std::vector<std::string>{"&Disable filter driver", "-", "&Assign Camera Addresses..."}),
+                  MenuOf(harness, network.hostInterface()))
+            << c.what;
+    }
+}
+
+TEST(HostAddresses, AssigningIsConfirmedOnlyByAnAnswerFromTheNewAddress)
+{
+    if (!LoopbackNetwork::Private())
+        GTEST_SKIP() << "no network namespace of the test's own: " << LoopbackNetwork::Reason();
+    CameraNamespace network("192.0.2.1/24", "198.51.100.7/24", "p");
+    ASSERT_EQ("", network.problem());
+    const std::string serial = Serial("FP");
+    GvcpCamera camera(network, serial, kMac, "198.51.100.7/24", GvcpCamera::ForceIp::Pretend);
+    ASSERT_EQ("", camera.problem());
+    TempSystem system(HostSystem({network.hostInterface()}));
+    FrameHarness harness;
+    const std::string after = AssignFromTheMenu(harness, network.hostInterface(), serial, "192.0.2.50");
+    const std::string line = "Assigning 192.0.2.50/24 to camera " + serial + " (" + kMacText + ") through adapter " +
+                             network.hostInterface() +
+                             ": acknowledged, but the camera does not answer from the new address.\n";
+    EXPECT_NE(std::string::npos, after.find(line)) << after;
+    EXPECT_EQ(*wxRED, harness.ColourOf("Assigning 192.0.2.50/24"));
+    EXPECT_EQ("198.51.100.7/24", camera.address()) << "it only pretended";
 }

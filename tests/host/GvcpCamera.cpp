@@ -86,6 +86,18 @@ std::string GvcpCamera::problem() const
     return problem_;
 }
 
+void GvcpCamera::Claim(uint32_t ip)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    claimed_ = ip;
+}
+
+std::optional<uint32_t> GvcpCamera::claimed() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return claimed_;
+}
+
 std::string GvcpCamera::address() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -102,6 +114,8 @@ void GvcpCamera::Serve(int fd)
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;
         const ssize_t size = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size >= 0)
+            ++datagrams_;
         if (size >= 8 && buffer[0] == Gvcp::kKey)
             Answer(fd, buffer, static_cast<size_t>(size), ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
     }
@@ -123,7 +137,7 @@ void GvcpCamera::Answer(int fd, const uint8_t* data, size_t size, uint32_t fromI
     fields.model = "ForceIpCam";
     fields.manufacturer = "Kestrine tests";
     fields.mac = mac_;
-    fields.ip = network->address;
+    fields.ip = claimed().value_or(network->address);
     fields.subnetMask = network->mask();
     const auto ack = GvcpTestPackets::Ack(requestId, fields);
     SendTo(fd, ack.data(), ack.size(), fromIp, fromPort);
@@ -148,6 +162,9 @@ void GvcpCamera::AnswerForceIp(int fd, const uint8_t* data, size_t size, uint32_
         return;
     }
     case ForceIp::AckAnyMac:
+        break;
+    case ForceIp::Pretend:
+        Claim(command->ip);
         break;
     case ForceIp::Malformed: {
         const auto good = GvcpForceIp::Ack(Gvcp::kStatusSuccess, requestId);
@@ -192,6 +209,7 @@ bool GvcpCamera::TakeAddress(const std::string& address)
     if (taken) {
         std::lock_guard<std::mutex> lock(mutex_);
         address_ = address;
+        claimed_.reset();
     }
     return taken;
 }

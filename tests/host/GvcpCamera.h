@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,7 @@ public:
         AckAnyMac,    // for any MAC: acknowledges with success, changes nothing (another device)
         Malformed,    // for its MAC: a wrong ack_id, a short and a long datagram, a discovery answer
         Flood,        // for its MAC: thousands of acknowledgements with a wrong ack_id
+        Pretend,      // for its MAC: acknowledges, keeps its address, claims the new one in its answers
     };
 
     // `address` with its prefix ("198.51.100.7/24"), already on the namespace's interface.
@@ -37,8 +39,14 @@ public:
     // Its address now, with its prefix.
     std::string address() const;
     int forceIpCommands() const { return forceIpCommands_; }
+    // Every GVCP datagram it received, whatever it was.
+    int datagrams() const { return datagrams_; }
+    // From now on its discovery answers claim `ip` (host byte order) as its address, while
+    // it keeps answering from its own, until it takes an address by FORCEIP.
+    void Claim(uint32_t ip);
 
 private:
+    std::optional<uint32_t> claimed() const;
     void Serve(int fd);
     void Answer(int fd, const uint8_t* data, size_t size, uint32_t fromIp, uint16_t fromPort);
     void AnswerForceIp(int fd, const uint8_t* data, size_t size, uint32_t fromIp, uint16_t fromPort);
@@ -54,6 +62,8 @@ private:
     std::string address_;
     std::string problem_;
     std::atomic<int> forceIpCommands_{0};
+    std::atomic<int> datagrams_{0};
+    std::optional<uint32_t> claimed_;  // under mutex_
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

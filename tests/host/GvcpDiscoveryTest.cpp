@@ -340,3 +340,27 @@ TEST(GvcpDiscovery, ACameraAnsweringThroughTwoInterfacesIsOneCameraWithBoth)
     ASSERT_EQ(1u, cameras.size());
     EXPECT_EQ((std::vector<std::string>{lo.guid, "{TWIN}"}), cameras[0].interfaceGuids);
 }
+
+TEST(GvcpDiscovery, KeepsAtMostItsLimitOfCamerasAndCountsTheOthers)
+{
+    const HostInterface lo = Loopback();
+    const size_t answering = GvcpDiscovery::kMaxCameras + 88;
+    Responder responder([answering](int fd, const Bytes& command, const sockaddr_in& from) {
+        for (size_t i = 0; i < answering; ++i) {
+            AckFields fields;
+            fields.serial = "MANY-" + std::to_string(i);
+            fields.mac = {0x02, 0, 0, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
+            Responder::Send(fd, Ack(RequestIdOf(command), fields), from);
+            if (i % 50 == 0)  // room in the receive buffer, even for a receiver that is slow to run
+                std::this_thread::sleep_for(10ms);
+        }
+        AckFields again;  // a camera already kept, answering twice, is no extra one
+        again.serial = "MANY-0";
+        again.mac = {0x02, 0, 0, 0, 0, 0};
+        Responder::Send(fd, Ack(RequestIdOf(command), again), from);
+    });
+    size_t leftOut = 0;
+    const auto cameras = GvcpDiscovery::Run({lo}, 1000ms, responder.port(), &leftOut);
+    EXPECT_EQ(GvcpDiscovery::kMaxCameras, cameras.size());
+    EXPECT_EQ(88u, leftOut);
+}

@@ -1,4 +1,5 @@
-// kestrine-check --force-ip: arguments it refuses with exit status 2, before anything is sent.
+// kestrine-check --force-ip: arguments it refuses with exit status 2, before anything is sent
+// (the refusals of addresses behind a real adapter: tests/host/ForceIpTest.cpp).
 #include "cli/ForceIpCommand.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ TEST(ForceIpCommand, BadArgumentsEndWithStatusTwoAndSayWhy)
         {{"--force-ip", "02:00:5e:00:53:07", "192.0.2.50/24", "--interface"}, "usage: "},
         {{"--force-ip", "camera", "192.0.2.50/24", "--interface", "lo"}, "'camera' is no MAC address"},
         {{"--force-ip", "02:00:5e:00:53:07", "192.0.2.50", "--interface", "lo"}, "'192.0.2.50' is no address with"},
-        {{"--force-ip", "02:00:5e:00:53:07", "192.0.2.255/24", "--interface", "lo"}, "broadcast address"},
-        {{"--force-ip", "02:00:5e:00:53:07", "224.0.0.1/24", "--interface", "lo"}, "no address a camera can have"},
-        {{"--force-ip", "02:00:5e:00:53:07", "192.0.2.50/0", "--interface", "lo"}, "no address a camera can have"},
+        {{"--force-ip", "00:00:00:00:00:00", "192.0.2.50/24", "--interface", "lo"}, "is no camera's own MAC address"},
+        {{"--force-ip", "02:00:5e:00:53:07", "127.0.0.5/8", "--interface", "lo"}, "no address a camera can have"},
+        {{"--force-ip", "02:00:5e:00:53:07", "192.0.2.50/24", "--interface", "lo"}, "outside the adapter's network"},
         {{"--force-ip", "02:00:5e:00:53:07", "192.0.2.50/24", "--interface", "no-such-if0"},
          "no network interface named 'no-such-if0'"},
     };

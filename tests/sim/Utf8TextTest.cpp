@@ -40,3 +40,24 @@ TEST(Utf8Text, APrintableTextAlsoEscapesEveryControlCharacter)
     for (const auto& c : cases)
         EXPECT_EQ(c.printable, Utf8Text::Printable(c.text)) << c.printable;
 }
+
+TEST(Utf8Text, ALongTextIsShortenedToWholeCharactersAndAnEllipsis)
+{
+    const std::string euro = "\xe2\x82\xac";  // three bytes, one character
+    const struct {
+        std::string text;
+        size_t most;
+        std::string shortened;
+    } cases[] = {
+        {"eth0", 4, "eth0"},
+        {"eth0", 5, "eth0"},
+        {"", 1, ""},
+        {"Port 12", 5, "Port\xe2\x80\xa6"},
+        {euro + euro + euro, 3, euro + euro + euro},
+        {euro + euro + euro + euro, 3, euro + euro + "\xe2\x80\xa6"},
+        {"ab", 1, "\xe2\x80\xa6"},
+        {std::string(200000, 'N'), Utf8Text::kShownName, std::string(Utf8Text::kShownName - 1, 'N') + "\xe2\x80\xa6"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shortened, Utf8Text::Shortened(c.text, c.most)) << c.text.substr(0, 20) << " " << c.most;
+}
