@@ -309,7 +309,7 @@ void MainFrame::OnCloseWindow(wxCloseEvent&)
 void MainFrame::ShowNICSetupHints()
 {
     NICSetupHints::BuildPages(nicSetupHints);
-    NICSetupHints::ShowChecks(nicSetupHints, AdapterChecks::Of(AdapterNames()));
+    NICSetupHints::ShowChecks(nicSetupHints, AdapterChecks::Of(BoundInterfaces()));
     NICSetupHints::RunTour(this, nicSetupHints);
 }
 

@@ -10,6 +10,7 @@
 #include "lossaccount/MachineFilter.h"
 #include "lossaccount/StreamLossWatch.h"
 #include "netcheck/CameraAddressCheck.h"
+#include "netcheck/InterfaceList.h"
 #include "ruvidir/DeviceManager.h"
 
 #include <wx/frame.h>
@@ -100,8 +101,12 @@ private:
     void CheckCameraAddresses();
     void ShowStreamLoss(std::vector<AdapterListCtrl::Row>& rows);
     void TakeHostMode(const CommandWords& commandWords);
-    void AppendSettingsWarnings(const wxString& adapterName);
-    std::vector<std::string> AdapterNames() const;
+    // The settings warnings of a row that is an interface of this machine, where the
+    // checks watch it (AdapterChecks::Watched); `up` is the machine's interfaces that are up.
+    void AppendSettingsWarnings(const std::string& interfaceName, const std::vector<InterfaceList::Entry>& up,
+                                bool cameraBehind);
+    // The machine's interfaces behind the rows, in the rows' order.
+    std::vector<std::string> BoundInterfaces() const;
 
     void ScheduleDueRequests();
     void CarryOutRequests();

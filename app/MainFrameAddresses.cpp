@@ -6,6 +6,7 @@
 #include "app/LogStyle.h"
 #include "netcheck/ForceIpSender.h"
 #include "netcheck/KernelRoutes.h"
+#include "text/Utf8Text.h"
 
 #include <wx/utils.h>
 
@@ -49,7 +50,7 @@ void MainFrame::CheckCameraAddresses()
     addressCheck.emplace(adapterDevices.Cameras(interfaceOfGuid),
                          CameraAddressCheck::MachineAdapters(NamesOf(bindingInterfaces)));
     for (const auto& finding : addressCheck->Run(KernelRoutes()))
-        AppendToLog(wxString::FromUTF8(finding.text) + "\n", LogStyle::Error());
+        AppendToLog(wxString::FromUTF8(Utf8Text::Escaped(finding.text)) + "\n", LogStyle::Error());
 }
 
 bool MainFrame::CanAssignCameraAddresses(uint64_t binding) const
@@ -69,7 +70,7 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
     const std::string interface = bindingInterfaces.at(binding);
     const std::vector<Ipv4Network> networks = addressCheck->FindAdapter(interface)->networks;
     const std::vector<uint32_t> taken = addressCheck->CameraAddresses();
-    AssignAddressDialog dialog(this, wxString::FromUTF8(interface), networks,
+    AssignAddressDialog dialog(this, wxString::FromUTF8(Utf8Text::Escaped(interface)), networks,
                                addressCheck->CamerasNeedingAddress(interface), taken);
     if (dialog.ShowModal() != wxID_OK || dialog.Refusal())
         return;
@@ -81,7 +82,7 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
         const bool done = result.outcome == ForceIpSender::Outcome::Acknowledged;
         AppendToLog(wxString::Format("Assigning %s to camera %s (%s) through adapter %s: %s.\n",
                                      wxString::FromUTF8(given.text()), wxString::FromUTF8(assignment.camera.serial),
-                                     wxString::FromUTF8(assignment.camera.mac), wxString::FromUTF8(interface),
+                                     wxString::FromUTF8(assignment.camera.mac), wxString::FromUTF8(Utf8Text::Escaped(interface)),
                                      wxString::FromUTF8(result.text())),
                     done ? LogStyle::Normal() : LogStyle::Error());
         if (result.outcome == ForceIpSender::Outcome::NoAnswer)

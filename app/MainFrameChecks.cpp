@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 
 #include "netcheck/AdapterChecks.h"
-#include "adapters/AdapterListCtrl.h"
 #include "app/CommandWords.h"
 #include "app/HostSystemFile.h"
 #include "app/LogStyle.h"
@@ -23,18 +22,21 @@ void MainFrame::TakeHostMode(const CommandWords& commandWords)
                 result.outcome == HostSystemFile::Outcome::Failed ? LogStyle::Error() : LogStyle::Normal());
 }
 
-void MainFrame::AppendSettingsWarnings(const wxString& adapterName)
+void MainFrame::AppendSettingsWarnings(const std::string& interfaceName, const std::vector<InterfaceList::Entry>& up,
+                                       bool cameraBehind)
 {
-    for (const auto& adapter : AdapterChecks::Of({adapterName.utf8_string()})) {
+    if (!AdapterChecks::Watched(interfaceName, up, cameraBehind))
+        return;
+    for (const auto& adapter : AdapterChecks::Of({interfaceName})) {
         for (const std::string& line : AdapterChecks::Warnings(adapter))
             AppendToLog(wxString::FromUTF8(line) + "\n", LogStyle::Error());
     }
 }
 
-std::vector<std::string> MainFrame::AdapterNames() const
+std::vector<std::string> MainFrame::BoundInterfaces() const
 {
     std::vector<std::string> names;
-    for (long row = 0; row < adapterList->GetItemCount(); ++row)
-        names.push_back(adapterList->GetCellText(row, 0).utf8_string());
+    for (const auto& [binding, interface] : bindingInterfaces)
+        names.push_back(interface);
     return names;
 }

@@ -5,7 +5,7 @@
 #include "ruvidir/PellixRuvidirException.h"
 #include "app/FailureText.h"
 #include "app/LogStyle.h"
-#include "netcheck/AdapterInterface.h"
+#include "driver/BindingList.h"
 #include "text/Utf8Text.h"
 
 #include <wx/msgdlg.h>
@@ -20,20 +20,25 @@ void MainFrame::RefreshAdapterList(uint64_t bindingCount)
     std::vector<AdapterListCtrl::Row> rows;
     bindingInterfaces.clear();
     interfaceOfGuid.clear();
+    const std::vector<InterfaceList::Entry> up = InterfaceList::Up();
     for (uint64_t binding = 0; binding < bindingCount; ++binding) {
         const wxString name = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_NAME);
         const wxString guid = QueryBindingInfoString(binding, BINDING_INFO_ADAPTER_GUID);
         const bool enabled = IsBindingEnabled(binding);
+        // Only the library knows whether a row is an interface of this machine; its name
+        // may be any adapter's.
+        const std::string interface = bindingList().HostInterface(binding);
+        if (!interface.empty()) {
+            bindingInterfaces[binding] = interface;
+            interfaceOfGuid[guid.utf8_string()] = interface;
+            AppendSettingsWarnings(interface, up, adapterDevices.Find(guid.utf8_string()) != nullptr);
+        }
         AdapterListCtrl::Row row;
         row.binding = static_cast<long>(binding);
         row.cells = {name, enabled ? "Enabled" : "Disabled", wxString()};
         row.image = enabled ? 1 : 0;
         ShowConnectedDevices(row, guid, enabled);
         rows.push_back(std::move(row));
-        if (const auto interface = AdapterInterface::Of(name.utf8_string())) {
-            bindingInterfaces[binding] = *interface;
-            interfaceOfGuid[guid.utf8_string()] = *interface;
-        }
     }
     ShowStreamLoss(rows);
     adapterList->SetRows(std::move(rows));
@@ -47,7 +52,6 @@ void MainFrame::ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& 
         return;
     const wxString devices = wxString::FromUTF8(AdapterDeviceMap::Join(*serials));
     row.cells[2] = devices;
-    AppendSettingsWarnings(row.cells[0]);
     if (enabled)
         return;
     // The row keeps the whole name; the log names it shortened.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-// kestrine-check's default mode: `[--json] [INTERFACE...]`, the network checks of the named
-// interfaces, or of every interface that is up except loopback.
+// kestrine-check's default mode: `[--json] [--] [INTERFACE...]`, the network checks of the
+// named interfaces, each once, or of every interface that can carry a camera (up with an
+// IPv4 address, loopback aside).
 class CheckCommand {
 public:
     // Exit statuses, as the shell's tools have them.
@@ -13,8 +15,15 @@ public:
     static constexpr int kSomethingToFix = 1;
     static constexpr int kCouldNotRun = 2;
 
+    // The interfaces checked when none is named.
+    using InterfaceSource = std::function<std::vector<std::string>()>;
+
     // `arguments` without the program's name. The report goes to `out`, errors to `err`.
     static int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+    // The same with the interfaces to check by default from `defaults`. One of them that is
+    // gone by the time it is read is left out; a named one that is gone is an error.
+    static int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                   const InterfaceSource& defaults);
 
     static const char* Usage();
 };

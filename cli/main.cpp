@@ -6,14 +6,31 @@
 #include "cli/PrometheusCommand.h"
 #include "cli/StreamsCommand.h"
 #include "lossaccount/MachineFilter.h"
+#include "product/ProductInfo.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+// --version among the options, in any mode; after "--" it would name an interface.
+bool VersionWanted(const std::vector<std::string>& arguments)
+{
+    const auto options = std::find(arguments.begin(), arguments.end(), "--");
+    return std::find(arguments.begin(), options, "--version") != options;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (VersionWanted(arguments)) {
+        std::cout << "kestrine-check " << ProductInfo::kVersion << "\n";
+        return 0;
+    }
     if (DiscoverCommand::Wanted(arguments))
         return DiscoverCommand::Run(arguments, std::cout, std::cerr);
     if (ForceIpCommand::Wanted(arguments))

@@ -23,19 +23,32 @@ uint64_t BindingList::Rebuild() const
     return count;
 }
 
-wxString BindingList::QueryString(uint64_t binding, int32_t infoId) const
+BindingList::Text BindingList::Query(uint64_t binding, int32_t infoId) const
 {
     size_t size = 0;
     const int32_t sizeResult = library_.queryBindingInfo(binding, infoId, nullptr, nullptr, &size);
     std::vector<char> text(std::min(size, TransportLayer::kMaxTextSize));
     size = text.size();
     const int32_t textResult = library_.queryBindingInfo(binding, infoId, nullptr, text.data(), &size);
-    if ((sizeResult | textResult) != 0) {
-        reportError_(wxString::Format("Failed to query binding info %d on binding %d(result: %d).\n", infoId,
-                                      static_cast<int>(binding), sizeResult | textResult));
-    }
     // The text ends at its first NUL, or at the buffer's end when the library wrote none.
-    return text.empty() ? wxString() : wxString::FromUTF8(text.data(), strnlen(text.data(), text.size()));
+    return {text.empty() ? std::string() : std::string(text.data(), strnlen(text.data(), text.size())),
+            sizeResult | textResult};
+}
+
+wxString BindingList::QueryString(uint64_t binding, int32_t infoId) const
+{
+    const Text text = Query(binding, infoId);
+    if (text.result != 0) {
+        reportError_(wxString::Format("Failed to query binding info %d on binding %d(result: %d).\n", infoId,
+                                      static_cast<int>(binding), text.result));
+    }
+    return wxString::FromUTF8(text.bytes);
+}
+
+std::string BindingList::HostInterface(uint64_t binding) const
+{
+    const Text text = Query(binding, BINDING_INFO_HOST_INTERFACE);
+    return text.result == 0 ? text.bytes : std::string();
 }
 
 bool BindingList::IsEnabled(uint64_t binding) const

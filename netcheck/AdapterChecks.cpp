@@ -1,18 +1,25 @@
 #include "netcheck/AdapterChecks.h"
 
-#include "netcheck/AdapterInterface.h"
 #include "netcheck/NetworkChecks.h"
 #include "netcheck/SettingsReader.h"
+#include "text/Utf8Text.h"
 
-std::vector<AdapterChecks::Adapter> AdapterChecks::Of(const std::vector<std::string>& adapterNames)
+#include <algorithm>
+
+bool AdapterChecks::Watched(const std::string& interfaceName, const std::vector<InterfaceList::Entry>& up,
+                            bool cameraBehind)
+{
+    return cameraBehind || std::any_of(up.begin(), up.end(), [&](const InterfaceList::Entry& entry) {
+               return entry.name == interfaceName && InterfaceList::CarriesCameras(entry);
+           });
+}
+
+std::vector<AdapterChecks::Adapter> AdapterChecks::Of(const std::vector<std::string>& interfaceNames)
 {
     std::vector<Adapter> adapters;
-    for (const std::string& adapterName : adapterNames) {
-        const auto interfaceName = AdapterInterface::Of(adapterName);
-        if (!interfaceName)
-            continue;
+    for (const std::string& interfaceName : interfaceNames) {
         try {
-            adapters.push_back({*interfaceName, NetworkChecks::Of(*interfaceName)});
+            adapters.push_back({interfaceName, NetworkChecks::Of(interfaceName)});
         } catch (const UnknownInterface&) {
             // Removed since the list was built; the next rebuild drops its row.
         }
@@ -30,7 +37,7 @@ std::vector<std::string> AdapterChecks::Warnings(const Adapter& adapter)
                            "; recommended " + check.recommended;
         if (!check.fix.empty())
             line += " (" + check.fix + ")";
-        lines.push_back(line + ". " + check.explanation);
+        lines.push_back(Utf8Text::Escaped(line + ". " + check.explanation));
     }
     return lines;
 }

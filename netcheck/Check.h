@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,11 @@
 // The verdict of one check of one network interface.
 struct Check {
     enum class Status { Pass, Warn, Fail, NotApplicable };
+    // A number with its unit, for scripts: 1500 "bytes".
+    struct Quantity {
+        long long value = 0;
+        std::string unit;
+    };
 
     std::string id;           // "mtu", "rx-ring", ...
     std::string title;        // what a sentence calls it: "MTU", "receive ring"
@@ -22,6 +28,8 @@ struct Check {
     // them now, a file under /etc/sysctl.d/ keeps them, and a script can merge those of
     // several checks. Empty for a fix of another kind.
     std::vector<std::pair<std::string, std::string>> sysctls;
+    std::optional<Quantity> measured;  // the value read, where it is one number
+    std::optional<Quantity> target;    // the recommended value, where it is one number
 
     // A warning or a failure: something for the user to change.
     bool NeedsAction() const { return status == Status::Warn || status == Status::Fail; }

@@ -52,6 +52,16 @@ std::vector<std::string> InterfaceList::UpExceptLoopback()
     return names;
 }
 
+std::vector<std::string> InterfaceList::CameraCarriers()
+{
+    std::vector<std::string> names;
+    for (const Entry& entry : Up()) {
+        if (CarriesCameras(entry))
+            names.push_back(entry.name);
+    }
+    return names;
+}
+
 std::vector<std::string> InterfaceList::UpWithIpv4()
 {
     std::vector<std::string> names;

@@ -58,5 +58,9 @@ InterfaceSettings SettingsReader::Read(const std::string& name)
     settings.firewall = FirewallReader::Ruleset();
     settings.localPorts = FirewallReader::LocalPorts();
     settings.owner = OwnerReader::Of(name, index);
+    // Removed while it was read (its name perhaps given to another since): what was read
+    // is not its own.
+    if (::if_nametoindex(name.c_str()) != index)
+        throw UnknownInterface(name);
     return settings;
 }

@@ -14,6 +14,6 @@ public:
 // Everything the checks judge, read from the machine for one interface.
 class SettingsReader {
 public:
-    // Throws UnknownInterface for a name that names no interface.
+    // Throws UnknownInterface for a name that names no interface, or no longer once read.
     static InterfaceSettings Read(const std::string& name);
 };

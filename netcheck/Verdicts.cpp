@@ -68,6 +68,7 @@ Check InterruptModeration(const InterfaceSettings& settings)
                      std::string("adaptive rx ") + (coalescing.adaptiveRx ? "on" : "off") + ", rx-usecs " +
                          std::to_string(coalescing.rxUsecs)))
         Build::AdapterFix(check, settings, "ethtool -C {} rx-usecs 50", Setting::RxUsecs, 50);
+    check.measured = {coalescing.rxUsecs, "microseconds"};
     return check;
 }
 
@@ -85,6 +86,8 @@ Check Mtu(const InterfaceSettings& settings)
         value += " (device maximum " + std::to_string(*maximum) + ")";
     if (Build::Judge(check, mtu >= target, value))
         Build::AdapterFix(check, settings, "ip link set dev {} mtu " + std::to_string(target), Setting::Mtu, target);
+    check.measured = {mtu, "bytes"};
+    check.target = {target, "bytes"};
     return check;
 }
 
@@ -113,6 +116,8 @@ Check RxRing(const InterfaceSettings& settings)
     if (Build::Judge(check, ring->rxPending >= ring->rxMaximum, std::to_string(ring->rxPending)))
         Build::AdapterFix(check, settings, "ethtool -G {} rx " + std::to_string(ring->rxMaximum), Setting::RxRing,
                           ring->rxMaximum);
+    check.measured = {ring->rxPending, "descriptors"};
+    check.target = {ring->rxMaximum, "descriptors"};
     return check;
 }
 
@@ -146,6 +151,8 @@ Check RssQueues(const InterfaceSettings& settings)
                      value))
         Build::AdapterFix(check, settings, "ethtool -L {} " + std::string(kind) + " " + std::to_string(maximum),
                           combined ? Setting::CombinedChannels : Setting::RxChannels, maximum);
+    check.measured = {combined ? channels.combined : channels.rx, "queues"};
+    check.target = {maximum, "queues"};
     return check;
 }
 
@@ -182,6 +189,8 @@ Check LinkSpeed(const InterfaceSettings& settings)
     }
     // Only the cable, the switch or the link partner can change it.
     Build::Judge(check, speed >= kGigabitMbps, std::to_string(speed) + " Mb/s", Status::Fail);
+    check.measured = {speed, "Mbit/s"};
+    check.target = {kGigabitMbps, "Mbit/s"};
     return check;
 }
 
@@ -195,6 +204,7 @@ Check RpFilter(const InterfaceSettings& settings)
         return check;
     const long effective = std::max(*settings.rpFilterAll.value, *settings.rpFilter.value);
     check.value = RpFilterValue(settings, effective);
+    check.measured = {effective, "mode"};
     if (effective == 2 && !settings.defaultRoute.value)
         return check;  // not applicable: whether loose filtering drops them depends on the routes
     const bool routed = settings.defaultRoute.value && *settings.defaultRoute.value;
@@ -221,6 +231,8 @@ Check SocketBuffers(const InterfaceSettings& settings)
     if (Build::Judge(check, changes.empty(),
                      "rmem_default " + std::to_string(byDefault) + ", rmem_max " + std::to_string(maximum)))
         Build::SysctlFix(check, changes);
+    // Two values read, one recommended for both.
+    check.target = {kReceiveBufferBytes, "bytes"};
     return check;
 }
 

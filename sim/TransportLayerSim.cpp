@@ -243,6 +243,8 @@ int32_t TransportLayerSim::queryBindingInfo(uint64_t binding, int32_t infoId, vo
     std::string value;
     if (infoId == BINDING_INFO_ADAPTER_NAME || infoId == BINDING_INFO_ADAPTER_GUID) {
         value = infoId == BINDING_INFO_ADAPTER_NAME ? found->name : found->guid;
+    } else if (infoId == BINDING_INFO_HOST_INTERFACE) {
+        value = found->hostInterface;
     } else if (infoId == BINDING_INFO_ENABLED) {
         const nlohmann::ordered_json* adapter = findAdapter(*system, found->guid);
         if (!adapter && found->hostInterface.empty())

@@ -1,5 +1,6 @@
 #include "text/Utf8Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -34,21 +35,50 @@ size_t Utf8Text::SequenceLength(std::string_view text)
     return length;
 }
 
+namespace {
+
+void AppendHex(std::string& escaped, std::string_view bytes)
+{
+    for (const char byte : bytes) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<uint8_t>(byte));
+        escaped += hex;
+    }
+}
+
+// U+0000 to U+001F, U+007F, and U+0080 to U+009F (0xC2 0x80 to 0xC2 0x9F in UTF-8).
+bool IsControl(std::string_view sequence)
+{
+    const auto lead = static_cast<uint8_t>(sequence[0]);
+    if (sequence.size() == 1)
+        return lead < 0x20 || lead == 0x7F;
+    return sequence.size() == 2 && lead == 0xC2 && static_cast<uint8_t>(sequence[1]) < 0xA0;
+}
+
+}  // namespace
+
 std::string Utf8Text::Escaped(std::string_view text)
+{
+    return Rewritten(text, false);
+}
+
+std::string Utf8Text::Printable(std::string_view text)
+{
+    return Rewritten(text, true);
+}
+
+std::string Utf8Text::Rewritten(std::string_view text, bool controls)
 {
     std::string escaped;
     escaped.reserve(text.size());
     while (!text.empty()) {
-        size_t length = SequenceLength(text);
-        if (length > 0) {
-            escaped.append(text.substr(0, length));
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<uint8_t>(text[0]));
-            escaped += hex;
-            length = 1;
-        }
-        text.remove_prefix(length);
+        const size_t length = SequenceLength(text);
+        const std::string_view sequence = text.substr(0, std::max<size_t>(length, 1));
+        if (length == 0 || (controls && IsControl(sequence)))
+            AppendHex(escaped, sequence);
+        else
+            escaped.append(sequence);
+        text.remove_prefix(sequence.size());
     }
     return escaped;
 }

@@ -12,6 +12,9 @@ public:
     // The text with every byte that is not part of a valid UTF-8 sequence written as \xHH;
     // a valid text comes back unchanged.
     static std::string Escaped(std::string_view text);
+    // Escaped, and also every control character (C0, DEL and C1) written as the \xHH of its
+    // bytes: a text for a terminal, where ESC and its kin would act instead of showing.
+    static std::string Printable(std::string_view text);
 
     // How many characters of a name from outside (an adapter's, say) a line shows: one
     // unbroken line of hundreds of kilobytes takes the toolkit minutes to lay out.
@@ -21,6 +24,8 @@ public:
     static std::string Shortened(std::string_view text, size_t most = kShownName);
 
 private:
+    // Escaped, with the control characters too when `controls` is set.
+    static std::string Rewritten(std::string_view text, bool controls);
     // The length of the valid sequence at the start of `text`, or 0.
     static size_t SequenceLength(std::string_view text);
 };

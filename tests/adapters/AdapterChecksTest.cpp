@@ -1,5 +1,5 @@
-// The network checks of the adapter rows: only rows that are interfaces of this machine are
-// checked, and each warning or failure makes one log line.
+// The network checks of the adapter rows that are interfaces of this machine: which are
+// watched, and each warning or failure makes one log line.
 #include "netcheck/AdapterChecks.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,35 @@ Check Made(const char* id, const char* title, Check::Status status, const char* 
 
 }  // namespace
 
-TEST(AdapterChecks, ChecksOnlyTheAdaptersThatAreInterfacesOfThisMachine)
+TEST(AdapterChecks, ChecksTheInterfacesThatAreThereAndLeavesOutOneThatIsGone)
 {
-    const auto adapters = AdapterChecks::Of({"Intel(R) Ethernet Connection I219-LM", "lo (127.0.0.1, ::1)",
-                                             "no-such-if0 (192.0.2.9)", "Port 2"});
+    const auto adapters = AdapterChecks::Of({"no-such-if0", "lo"});
     ASSERT_EQ(1u, adapters.size());
     EXPECT_EQ("lo", adapters[0].interfaceName);
     EXPECT_EQ(10u, adapters[0].checks.size());
-    EXPECT_TRUE(AdapterChecks::Of({"Port 1", "Port 2", "Port 3"}).empty());
+}
+
+TEST(AdapterChecks, AnAdapterThatCanCarryACameraIsWatchedWhetherOrNotOneAnswered)
+{
+    const std::vector<InterfaceList::Entry> up = {
+        {"lo", true, true}, {"eth0", false, true}, {"eth1", false, false}};
+    const struct {
+        const char* interface;
+        bool cameraBehind;
+        bool watched;
+    } cases[] = {
+        {"eth0", false, true},   // up with IPv4
+        {"eth0", true, true},
+        {"eth1", false, false},  // up without IPv4
+        {"eth1", true, true},    // a camera behind it all the same
+        {"lo", false, false},    // loopback
+        {"lo", true, true},
+        {"eth2", false, false},  // down
+        {"eth2", true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.watched, AdapterChecks::Watched(c.interface, up, c.cameraBehind))
+            << c.interface << (c.cameraBehind ? " with a camera" : "");
 }
 
 TEST(AdapterChecks, EveryWarningOrFailureIsOneLogLineWithItsFixWhereThereIsOne)
@@ -45,4 +66,8 @@ TEST(AdapterChecks, EveryWarningOrFailureIsOneLogLineWithItsFixWhereThereIsOne)
         "Warning: adapter eth0: link speed 100 Mb/s; recommended 9000. Jumbo frames help.",
     };
     EXPECT_EQ(expected, AdapterChecks::Warnings(adapter));
+    // The window takes UTF-8: an interface's name may be any bytes.
+    const AdapterChecks::Adapter odd{"e\xff", {Made("mtu", "MTU", Check::Status::Warn, "1500", "")}};
+    EXPECT_EQ(std::vector<std::string>{"Warning: adapter e\\xFF: MTU 1500; recommended 9000. Jumbo frames help."},
+              AdapterChecks::Warnings(odd));
 }

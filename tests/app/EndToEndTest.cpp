@@ -2,6 +2,8 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempSystem.h"
 
+#include "product/ProductInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +26,22 @@ TEST(EndToEnd, QuitShowsTheWindowAndExitsAboutHalfASecondLater)
     EXPECT_EQ(0, run.exitCode) << run.output;
     EXPECT_GE(elapsed, std::chrono::milliseconds(500));
     EXPECT_FALSE(system.TraceOf("TLIQV_CreateBindingList").empty());
+}
+
+TEST(EndToEnd, VersionIsPrintedWithoutADisplayOrTheSimulatedSystem)
+{
+    TempSystem system;
+    for (const char* where : {"alone", "among words"}) {
+        std::vector<std::string> argv{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", KESTRINE_BIN};
+        if (std::string(where) == "alone")
+            argv.push_back("--version");
+        else
+            argv.insert(argv.end(), {"quit", "--version", "welcome"});
+        const ProcessResult run = Process::Run(argv, Environment(system), 5000);
+        EXPECT_EQ(0, run.exitCode) << where << ": " << run.output;
+        EXPECT_EQ("kestrine " + std::string(ProductInfo::kVersion) + "\n", run.output) << where;
+        EXPECT_TRUE(system.Trace().empty()) << where << ": no library was called";
+    }
 }
 
 TEST(EndToEnd, MalformedSystemFileIsReportedAndLeftUntouched)

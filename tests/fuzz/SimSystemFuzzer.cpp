@@ -53,6 +53,7 @@ void DriveBinding(TransportLayerSim& sim, uint64_t binding)
 {
     QueryText(sim, binding, BINDING_INFO_ADAPTER_NAME);
     QueryText(sim, binding, BINDING_INFO_ADAPTER_GUID);
+    QueryText(sim, binding, BINDING_INFO_HOST_INTERFACE);
     uint8_t enabled = 0;
     size_t size = sizeof enabled;
     if (sim.queryBindingInfo(binding, BINDING_INFO_ENABLED, &enabled, &size) == GC_ERR_SUCCESS) {

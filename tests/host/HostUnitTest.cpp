@@ -316,6 +316,7 @@ TEST_F(HostAdapters, BindingsAreTheMachinesInterfacesInOrderWhileTheKernelHasThe
     for (size_t i = 0; i < hosts.size(); ++i) {
         EXPECT_EQ(hosts[i].displayName(), bindings[i].first);
         EXPECT_EQ(hosts[i].guid, bindings[i].second);
+        EXPECT_EQ(hosts[i].name, Text(i, TransportLayerApi::BINDING_INFO_HOST_INTERFACE));
         EXPECT_FALSE(Enabled(i)) << "installing attaches the filter to no interface by itself";
     }
     EXPECT_EQ(0u, bindings[0].first.rfind("lo (127.0.0.1", 0)) << "lo comes first";
@@ -337,4 +338,9 @@ TEST_F(HostAdapters, NoBindingsWithoutTheKernelsFilterAndFileAdaptersWithoutHost
     const auto bindings = Bindings();
     ASSERT_EQ(3u, bindings.size());
     EXPECT_EQ("Onboard Gigabit Network Connection", bindings[0].first);
+    // A file adapter is no interface of this machine, whatever it is called.
+    document["adapters"][0]["name"] = "lo";
+    system.Write(document);
+    ASSERT_EQ("lo", Bindings()[0].first);
+    EXPECT_EQ("", Text(0, TransportLayerApi::BINDING_INFO_HOST_INTERFACE));
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -37,6 +39,12 @@ const nlohmann::json& CheckOf(const nlohmann::json& checks, const std::string& i
     throw std::runtime_error("no check " + id);
 }
 
+bool Ip(const VethPair& pair, std::vector<std::string> arguments, std::string& problem)
+{
+    arguments.insert(arguments.begin(), {"ip", "-n", pair.netns()});
+    return HostTest::RunStep(arguments, problem);
+}
+
 }  // namespace
 
 TEST(CheckNamespace, ReportsTheJumboEndAndTheStrictEndOfAVethPairAsTheyAreSet)
@@ -44,8 +52,12 @@ TEST(CheckNamespace, ReportsTheJumboEndAndTheStrictEndOfAVethPairAsTheyAreSet)
     VethPair pair(true);
     if (!pair.problem().empty())
         GTEST_SKIP() << "no network namespace for this test: " << pair.problem();
+    // Up, but without an IPv4 address no camera can answer through it.
+    std::string problem;
+    ASSERT_TRUE(Ip(pair, {"link", "add", "kcn0", "up", "type", "veth", "peer", "name", "kcn1"}, problem)) << problem;
+    ASSERT_TRUE(Ip(pair, {"link", "set", "kcn1", "up"}, problem)) << problem;
 
-    // Without names: every interface that is up except loopback (up too).
+    // Without names: every interface that is up with an IPv4 address except loopback (up too).
     const auto result = CheckIn(pair, {"--json"});
     ASSERT_EQ(1, result.exitCode) << result.output;
     const auto report = nlohmann::json::parse(result.output);
@@ -112,4 +124,75 @@ TEST(CheckNamespace, TheTableShowsTheFixBesideTheWarningAndTheStatusSaysWhatIsTo
     const auto unknown = CheckIn(pair, {"--json", pair.jumbo(), "eth-not-here0"});
     EXPECT_EQ(2, unknown.exitCode);
     EXPECT_EQ("kestrine-check: no network interface named 'eth-not-here0'\n", unknown.output);
+}
+
+TEST(CheckNamespace, ANameOfAnyBytesIsEscapedInTheJsonAndTheTableOfADefaultAndANamedRun)
+{
+    VethPair pair(true);
+    if (!pair.problem().empty())
+        GTEST_SKIP() << "no network namespace for this test: " << pair.problem();
+    // A byte that is no UTF-8 and an escape sequence that would turn a terminal bold.
+    const std::string name = "k\xff\x1b[1m";
+    std::string problem;
+    ASSERT_TRUE(Ip(pair, {"link", "add", name, "up", "type", "veth", "peer", "name", "kcp0"}, problem)) << problem;
+    ASSERT_TRUE(Ip(pair, {"address", "add", "203.0.113.1/24", "dev", name}, problem)) << problem;
+    const std::string shown = "k\\xFF\\x1B[1m";
+
+    const struct {
+        std::vector<std::string> arguments;
+        bool json;
+    } cases[] = {
+        {{"--json"}, true},
+        {{}, false},
+        {{"--json", name}, true},
+        {{"--", name}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.arguments.empty() ? "default table" : c.arguments[0];
+        const auto result = CheckIn(pair, c.arguments);
+        ASSERT_TRUE(result.exitCode == 0 || result.exitCode == 1) << what << ": " << result.exitCode << "\n"
+                                                                  << result.output;
+        if (c.json) {
+            const auto report = nlohmann::json::parse(result.output);
+            EXPECT_NO_THROW(ChecksOf(report, "k\\xFF\x1b[1m")) << what << ": " << report.dump();
+        } else {
+            EXPECT_NE(std::string::npos, result.output.find("\n" + shown + "  ")) << what << ":\n" << result.output;
+            EXPECT_EQ(std::string::npos, result.output.find_first_of("\xff\x1b")) << what << ":\n" << result.output;
+        }
+    }
+}
+
+TEST(CheckNamespace, InterfacesRemovedWhileTheChecksRunAreLeftOutOfTheReport)
+{
+    VethPair pair(true);
+    if (!pair.problem().empty())
+        GTEST_SKIP() << "no network namespace for this test: " << pair.problem();
+    // Pairs made and removed again and again beside the two that stay.
+    std::atomic<bool> churning{true};
+    std::thread churn([&pair, &churning] {
+        const std::string script =
+            "for i in $(seq 150); do ip link add kv0 up type veth peer name kv1 && "
+            "ip address add 192.0.2.1/30 dev kv0 && ip link set kv1 up && ip link del kv0; done";
+        HostTest::Run({"ip", "netns", "exec", pair.netns(), "sh", "-c", script}, 120000);
+        churning = false;
+    });
+    int runs = 0;
+    std::string failure;
+    while ((churning || runs < 10) && failure.empty()) {
+        const auto result = CheckIn(pair, {"--json"});
+        ++runs;
+        if (result.exitCode != 1) {
+            failure = "exit " + std::to_string(result.exitCode) + ": " + result.output;
+            break;
+        }
+        const auto report = nlohmann::json::parse(result.output);
+        // One removed while it was read is left out, not reported with what could be read.
+        for (const auto& interface : report["interfaces"]) {
+            if (interface.dump().find("No such device") != std::string::npos)
+                failure = "an interface half read: " + interface.dump();
+        }
+        ChecksOf(report, pair.standard());
+    }
+    churn.join();
+    EXPECT_EQ("", failure) << "after " << runs << " runs";
 }

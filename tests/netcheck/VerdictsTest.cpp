@@ -215,6 +215,43 @@ TEST(Verdicts, TheRecommendationFollowsWhatTheDeviceCanDo)
     EXPECT_EQ("combined 4", Find(checks, "rss-queues").recommended);
 }
 
+TEST(Verdicts, TheValueReadAndTheRecommendedOneAreNumbersWithUnitsWhereTheyAreOne)
+{
+    InterfaceSettings settings = Good();
+    settings.mtu.value = {1500, 4088};
+    settings.rmemMax = Reading<long>::Of(212992);
+    const auto checks = Verdicts::All(settings);
+    const struct {
+        const char* id;
+        std::optional<long long> measured;
+        std::optional<long long> target;
+        const char* unit;
+    } cases[] = {
+        {"interrupt-moderation", 50, std::nullopt, "microseconds"},
+        {"mtu", 1500, 4088, "bytes"},
+        {"ring-configurable", std::nullopt, std::nullopt, ""},
+        {"rx-ring", 4096, 4096, "descriptors"},
+        {"rss-queues", 8, 8, "queues"},
+        {"link-speed", 1000, 1000, "Mbit/s"},
+        {"rp-filter", 2, std::nullopt, "mode"},
+        {"socket-buffers", std::nullopt, 33554432, "bytes"},    // two values read
+    };
+    for (const auto& c : cases) {
+        const Check& check = Find(checks, c.id);
+        EXPECT_EQ(c.measured, check.measured ? std::optional(check.measured->value) : std::nullopt) << c.id;
+        EXPECT_EQ(c.target, check.target ? std::optional(check.target->value) : std::nullopt) << c.id;
+        if (check.measured) {
+            EXPECT_EQ(c.unit, check.measured->unit) << c.id;
+        }
+        if (check.target) {
+            EXPECT_EQ(c.unit, check.target->unit) << c.id;
+        }
+    }
+    // What could not be read has no number.
+    settings.mtu = Reading<InterfaceSettings::Mtu>::Missing("not supported");
+    EXPECT_FALSE(Verdicts::Mtu(settings).measured);
+}
+
 TEST(SysctlReader, ParsesTheNumberAFileHoldsAndNothingElse)
 {
     const struct {

@@ -54,7 +54,9 @@ VethPair::VethPair(bool ownNamespace)
     }
     pairMade_ = Ip({"link", "add", jumbo_, "mtu", "9000", "type", "veth", "peer", "name", standard_, "mtu", "1500"});
     if (pairMade_ && Ip({"link", "set", jumbo_, "up"}) && Ip({"link", "set", standard_, "up"}) &&
-        Ip({"link", "set", "lo", "up"}) && Sysctl("all", "0") && Sysctl(jumbo_, "0"))
+        Ip({"address", "add", "198.51.100.1/30", "dev", jumbo_}) &&
+        Ip({"address", "add", "198.51.100.5/30", "dev", standard_}) && Ip({"link", "set", "lo", "up"}) &&
+        Sysctl("all", "0") && Sysctl(jumbo_, "0"))
         Sysctl(standard_, "1");
     if (!problem_.empty())
         Remove();

@@ -5,10 +5,11 @@
 
 // A veth pair of the test's own for the network checks: "kcj<pid>" at MTU 9000 with
 // rp_filter 0 and "kcs<pid>" at MTU 1500 with rp_filter 1 (strict), both up, and
-// net.ipv4.conf.all.rp_filter 0. It is made in the network namespace "kestrine-check-<pid>",
-// made for it (with lo up), or with an empty namespace name in the one the test process
-// is in already (one of its own). No addresses: nothing is sent. The destructor removes
-// the namespace, or the pair.
+// net.ipv4.conf.all.rp_filter 0, each end with an IPv4 address of its own network
+// (198.51.100.1/30, 198.51.100.5/30), so that both can carry cameras. It is made in the
+// network namespace "kestrine-check-<pid>", made for it (with lo up), or with an empty
+// namespace name in the one the test process is in already (one of its own). Nothing is
+// sent. The destructor removes the namespace, or the pair.
 class VethPair {
 public:
     explicit VethPair(bool ownNamespace);

@@ -25,6 +25,22 @@ TEST(Utf8Text, ValidTextStaysAndEveryOtherByteIsEscaped)
         EXPECT_EQ(c.escaped, Utf8Text::Escaped(c.text)) << c.escaped;
 }
 
+TEST(Utf8Text, APrintableTextAlsoEscapesEveryControlCharacter)
+{
+    const struct {
+        std::string text;
+        std::string printable;
+    } cases[] = {
+        {"eth0 caf\xc3\xa9 \xc2\xa0", "eth0 caf\xc3\xa9 \xc2\xa0"},  // no-break space is no control
+        {"\x1b[31mred", "\\x1B[31mred"},
+        {std::string("a\0b\tc\nd\x7f", 8), "a\\x00b\\x09c\\x0Ad\\x7F"},
+        {"\xc2\x9b" "2J", "\\xC2\\x9B2J"},  // the single-character CSI
+        {"\xff\x1b", "\\xFF\\x1B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.printable, Utf8Text::Printable(c.text)) << c.printable;
+}
+
 TEST(Utf8Text, ALongTextIsShortenedToWholeCharactersAndAnEllipsis)
 {
     const std::string euro = "\xe2\x82\xac";  // three bytes, one character

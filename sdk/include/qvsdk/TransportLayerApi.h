@@ -26,6 +26,10 @@ using ConfigureBindingPath = int32_t (*)(uint64_t binding, int32_t infoId, const
 constexpr int32_t BINDING_INFO_ADAPTER_NAME = 0;
 constexpr int32_t BINDING_INFO_ENABLED = 2;
 constexpr int32_t BINDING_INFO_ADAPTER_GUID = 3;
+// The name of this machine's network interface that the binding serves, as the kernel has
+// it (any bytes but NUL); an empty text for an adapter that is no interface of this
+// machine (a simulated one), whatever its name.
+constexpr int32_t BINDING_INFO_HOST_INTERFACE = 4;
 
 // Result codes of the GenTL standard used by the library.
 constexpr int32_t GC_ERR_SUCCESS = 0;
