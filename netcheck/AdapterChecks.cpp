@@ -37,7 +37,10 @@ std::vector<std::string> AdapterChecks::Warnings(const Adapter& adapter)
                            "; recommended " + check.recommended;
         if (!check.fix.empty())
             line += " (" + check.fix + ")";
-        lines.push_back(Utf8Text::Escaped(line + ". " + check.explanation));
+        line += ". " + check.explanation;
+        if (!check.lasting.empty())
+            line += " To keep it after a restart: " + check.lasting + ".";
+        lines.push_back(Utf8Text::Escaped(line));
     }
     return lines;
 }

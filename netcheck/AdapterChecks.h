@@ -29,6 +29,7 @@ public:
     // One log line per check that warns or fails, without a line end, valid UTF-8 whatever
     // the interface is called:
     // "Warning: adapter eth0: MTU 1500 (device maximum 9216); recommended 9000 (sudo ip link
-    // set dev eth0 mtu 9000). Jumbo frames carry ...".
+    // set dev eth0 mtu 9000). Jumbo frames carry ... To keep it after a restart: ...", the
+    // last sentence where the check knows how the fix lasts.
     static std::vector<std::string> Warnings(const Adapter& adapter);
 };

@@ -54,15 +54,17 @@ TEST(AdapterChecks, AnAdapterThatCanCarryACameraIsWatchedWhetherOrNotOneAnswered
 
 TEST(AdapterChecks, EveryWarningOrFailureIsOneLogLineWithItsFixWhereThereIsOne)
 {
+    Check mtu = Made("mtu", "MTU", Check::Status::Warn, "1500 (device maximum 9216)", "sudo ip link set dev eth0 mtu 9000");
+    mtu.lasting = "sudo nmcli connection modify 0f1e mtu 9000";
     const AdapterChecks::Adapter adapter{
         "eth0",
-        {Made("mtu", "MTU", Check::Status::Warn, "1500 (device maximum 9216)", "sudo ip link set dev eth0 mtu 9000"),
+        {mtu,
          Made("rx-ring", "receive ring", Check::Status::Pass, "4096", ""),
          Made("ring-configurable", "receive ring size", Check::Status::NotApplicable, "not supported", ""),
          Made("link-speed", "link speed", Check::Status::Fail, "100 Mb/s", "")}};
     const std::vector<std::string> expected = {
         "Warning: adapter eth0: MTU 1500 (device maximum 9216); recommended 9000 (sudo ip link set dev eth0 mtu "
-        "9000). Jumbo frames help.",
+        "9000). Jumbo frames help. To keep it after a restart: sudo nmcli connection modify 0f1e mtu 9000.",
         "Warning: adapter eth0: link speed 100 Mb/s; recommended 9000. Jumbo frames help.",
     };
     EXPECT_EQ(expected, AdapterChecks::Warnings(adapter));
