@@ -1,10 +1,11 @@
 #include "cli/CheckReport.h"
 
+#include "cli/TextTable.h"
+
 #include "product/ProductInfo.h"
 #include "text/Utf8Text.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <ctime>
 
@@ -12,29 +13,7 @@
 
 namespace {
 
-constexpr size_t kColumns = 6;
-using Row = std::array<std::string, kColumns>;
-
-std::string Aligned(const std::vector<Row>& rows)
-{
-    std::array<size_t, kColumns> widths{};
-    for (const Row& row : rows) {
-        for (size_t column = 0; column < kColumns; ++column)
-            widths[column] = std::max(widths[column], row[column].size());
-    }
-    std::string text;
-    for (const Row& row : rows) {
-        std::string line;
-        for (size_t column = 0; column < kColumns; ++column) {
-            line += row[column];
-            if (column + 1 < kColumns)
-                line += std::string(widths[column] - row[column].size() + 2, ' ');
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n";
-    }
-    return text;
-}
+using Row = std::vector<std::string>;
 
 // A text for the JSON library, which refuses to write anything but valid UTF-8.
 nlohmann::ordered_json Text(const std::string& text)
@@ -94,17 +73,17 @@ nlohmann::ordered_json CheckReport::Json() const
 
 std::string CheckReport::Table() const
 {
-    std::vector<Row> rows{{"INTERFACE", "CHECK", "STATUS", "VALUE", "RECOMMENDED", "FIX"}};
+    std::vector<Row> rows{{"INTERFACE", "CHECK", "STATUS", "VALUE", "RECOMMENDED", "FIX", "LASTING"}};
     for (const Interface& interface : interfaces_) {
         for (const Check& check : interface.checks) {
             Row row{interface.name, check.id, Check::StatusName(check.status), check.value, check.recommended,
-                    check.fix};
+                    check.fix, check.lasting};
             for (std::string& cell : row)
                 cell = Utf8Text::Printable(cell);
             rows.push_back(std::move(row));
         }
     }
-    return Aligned(rows);
+    return TextTable::Aligned(rows);
 }
 
 bool CheckReport::NeedsAction() const

@@ -183,18 +183,21 @@ TEST(CheckCommand, ReportsTheTenChecksOfLoopbackAsJsonWithTheStatusOfTheWorst)
 
 TEST(CheckReport, TheTableAlignsItsColumnsAndShowsTheFixBesideWhatWarnsOrFails)
 {
-    const CheckReport report({{"eth0", {Made("mtu", Check::Status::Warn, "1500", "sudo ip link set dev eth0 mtu 9000"),
-                                        Made("link-speed", Check::Status::Pass, "1000 Mb/s")}},
+    Check mtu = Made("mtu", Check::Status::Warn, "1500", "sudo ip link set dev eth0 mtu 9000");
+    mtu.lasting = "MTUBytes=9000 in /etc/systemd/network/eth0.network";
+    const CheckReport report({{"eth0", {mtu, Made("link-speed", Check::Status::Pass, "1000 Mb/s")}},
                               {"enp3s0f1", {Made("rx-ring", Check::Status::NotApplicable, "not supported")}}},
                              kOrigin);
-    EXPECT_EQ("INTERFACE  CHECK       STATUS  VALUE          RECOMMENDED  FIX\n"
-              "eth0       mtu         warn    1500           more         sudo ip link set dev eth0 mtu 9000\n"
+    EXPECT_EQ("INTERFACE  CHECK       STATUS  VALUE          RECOMMENDED  FIX                                 LASTING\n"
+              "eth0       mtu         warn    1500           more         sudo ip link set dev eth0 mtu 9000  "
+              "MTUBytes=9000 in /etc/systemd/network/eth0.network\n"
               "eth0       link-speed  pass    1000 Mb/s      more\n"
               "enp3s0f1   rx-ring     n/a     not supported  more\n",
               report.Table());
     EXPECT_TRUE(report.NeedsAction());
     EXPECT_EQ(R"({"version":"1.2.3","host":"vision-pc","time":"2026-12-13T04:13:44Z","interfaces":[{"name":"eth0","checks":[{"id":"mtu","status":"warn","value":"1500",)"
-              R"("recommended":"more","explanation":"why","fix":"sudo ip link set dev eth0 mtu 9000","lasting":null},)"
+              R"("recommended":"more","explanation":"why","fix":"sudo ip link set dev eth0 mtu 9000",)"
+              R"("lasting":"MTUBytes=9000 in /etc/systemd/network/eth0.network"},)"
               R"({"id":"link-speed","status":"pass","value":"1000 Mb/s","recommended":"more","explanation":"why",)"
               R"("fix":null,"lasting":null}]},{"name":"enp3s0f1","checks":[{"id":"rx-ring","status":"n/a",)"
               R"("value":"not supported","recommended":"more","explanation":"why","fix":null,"lasting":null}]}]})",

@@ -114,10 +114,11 @@ TEST(CheckNamespace, TheTableShowsTheFixBesideTheWarningAndTheStatusSaysWhatIsTo
     const auto standard = CheckIn(pair, {pair.standard()});
     EXPECT_EQ(1, standard.exitCode) << standard.output;
     EXPECT_EQ(0u, standard.output.rfind("INTERFACE", 0)) << standard.output;
+    // Each row ends in the fix's lasting form, which depends on what manages the adapter.
     for (const std::string& row : {pair.standard() + " +mtu +warn +1500 \\(device maximum 65535\\) +9000 +sudo ip link "
-                                   "set dev " + pair.standard() + " mtu 9000\n",
-                                   pair.standard() + " +rp-filter +warn .*net.ipv4.conf." + pair.standard() +
-                                       ".rp_filter=0\n"})
+                                   "set dev " + pair.standard() + " mtu 9000 +[^\n]+\n",
+                                   pair.standard() + " +rp-filter +warn [^\n]*net.ipv4.conf." + pair.standard() +
+                                       ".rp_filter=0 +lines for /etc/sysctl.d/[^\n]+\n"})
         EXPECT_TRUE(testing::internal::RE::PartialMatch(standard.output, testing::internal::RE(row)))
             << row << " in\n" << standard.output;
 
