@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -19,10 +18,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace HostTest {
@@ -35,14 +32,6 @@ bool IsExecutable(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool privateLoopback = false;
@@ -159,74 +148,36 @@ FakeCamera::FakeCamera(std::string serial, std::string interface, std::string ad
         problem_ = "ip is not installed (Debian package iproute2)";
         return;
     }
-    char pattern[] = "/tmp/kestrine-fake-camera-XXXXXX";
-    const int log = ::mkstemp(pattern);
-    logPath_ = pattern;
     std::vector<std::string> argv;
     if (!netns.empty())
         argv = {ip, "netns", "exec", netns};
     for (const std::string& part : {program, std::string("-i"), interface, std::string("-s"), serial_})
         argv.push_back(part);
-    std::vector<char*> args;
-    for (auto& part : argv)
-        args.push_back(part.data());
-    args.push_back(nullptr);
-    const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        // The camera must not outlive a test that dies: it would hold the port (or the
-        // namespace) for the next run.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(1);
-        if (log >= 0) {
-            ::dup2(log, STDOUT_FILENO);
-            ::dup2(log, STDERR_FILENO);
-        }
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    if (log >= 0)
-        ::close(log);
-    if (pid_ < 0) {
+    // The camera dies with a test that dies: it would hold the port (or the namespace) for
+    // the next run.
+    program_ = std::make_unique<BackgroundProgram>(argv);
+    if (program_->Pid() < 0) {
         problem_ = std::string("fork failed: ") + std::strerror(errno);
         return;
     }
     if (!AnswersDiscovery(address, serial_, 8000)) {
-        int status = 0;
-        const bool exited = ::waitpid(pid_, &status, WNOHANG) == pid_;
-        if (exited)
-            pid_ = -1;
+        const bool exited = program_->Wait(0) != -1;
         problem_ = "the fake camera " + serial_ + " on " + interface + (netns.empty() ? "" : " in " + netns) +
                    (exited ? " exited" : " does not answer discovery at " + address) + "; it printed:\n" +
-                   ReadFile(logPath_);
+                   program_->Output();
         Stop();
     }
 }
 
 void FakeCamera::Stop()
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        const auto deadline = Clock::now() + std::chrono::seconds(3);
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        pid_ = -1;
-    }
+    if (program_ && program_->Signal(SIGTERM))
+        program_->Wait(3000);
 }
 
 FakeCamera::~FakeCamera()
 {
     Stop();
-    if (!logPath_.empty())
-        ::unlink(logPath_.c_str());
 }
 
 std::string CameraNamespace::Unavailable()

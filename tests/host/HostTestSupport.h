@@ -1,9 +1,12 @@
 #pragma once
 
+#include "tests/host/BackgroundProgram.h"
+
 #include "hostnet/HostInterfaces.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,9 +62,8 @@ public:
 
 private:
     std::string serial_;
-    std::string logPath_;
     std::string problem_;
-    int pid_ = -1;
+    std::unique_ptr<BackgroundProgram> program_;
 };
 
 // A network namespace of the test's own, "kestrine-test-<pid>", joined to the test's

@@ -5,7 +5,7 @@
 // never comes), and find nothing lost at the socket: arv-camera-test reads through a packet
 // socket, so its UDP socket's overflow is no loss.
 #include "tests/lossaccount/LossTestSupport.h"
-#include "tests/xdpfilter/BackgroundProgram.h"
+#include "tests/host/BackgroundProgram.h"
 #include "tests/xdpfilter/FilterNamespace.h"
 #include "tests/xdpfilter/LossyCamera.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/host/HostTestSupport.h"
-#include "tests/xdpfilter/BackgroundProgram.h"
+#include "tests/host/BackgroundProgram.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // arv-camera-test in the tests' own namespace, with the filter on the receiving end and 1 %
 // of the stream dropped on the camera's side. The filter must count as missing exactly
 // what the rule dropped, except what fell in the very last frame, whose end never comes.
-#include "tests/xdpfilter/BackgroundProgram.h"
+#include "tests/host/BackgroundProgram.h"
 #include "tests/xdpfilter/FilterNamespace.h"
 #include "tests/xdpfilter/LossyCamera.h"
 

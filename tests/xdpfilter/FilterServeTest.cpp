@@ -1,7 +1,7 @@
 // kestrine-filter serve, as the filter's service runs it: it restores the filter after a
 // restart (pins lost with the BPF file system), attaches it to an adapter that comes
 // back, and publishes the counters for users, who read them without privileges.
-#include "tests/xdpfilter/BackgroundProgram.h"
+#include "tests/host/BackgroundProgram.h"
 #include "tests/xdpfilter/FilterNamespace.h"
 
 #include "tests/host/HostTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/xdpfilter/BackgroundProgram.h"
+#include "tests/host/BackgroundProgram.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "tests/xdpfilter/BackgroundProgram.h"
+#include "tests/host/BackgroundProgram.h"
 
 #include <chrono>
 #include <csignal>
