@@ -98,6 +98,7 @@ private:
     CaptureDriver captureDriver();
     BindingList bindingList();
     void ShowConnectedDevices(AdapterListCtrl::Row& row, const wxString& adapterGuid, bool enabled);
+    void ReportDevicesLeftOut();
     void CheckCameraAddresses();
     void ShowStreamLoss(std::vector<AdapterListCtrl::Row>& rows);
     void TakeHostMode(const CommandWords& commandWords);

@@ -73,6 +73,21 @@ void MainFrame::RefreshConnectedDevices()
     deviceManager.updateDeviceList();
     adapterDevices.AddDevices(deviceManager);
     RebuildBindingList();
+    ReportDevicesLeftOut();
+}
+
+// The list holds as many cameras as the library keeps; those beyond are at least counted,
+// with where to see them.
+void MainFrame::ReportDevicesLeftOut()
+{
+    const unsigned long leftOut = deviceManager.devicesLeftOut();
+    if (leftOut == 0)
+        return;
+    const bool one = leftOut == 1;
+    AppendToLog(wxString::Format("Warning: %lu more camera%s answered than the device list holds and %s not shown. "
+                                 "\"kestrine-check --discover INTERFACE\" lists the cameras behind one adapter.\n",
+                                 leftOut, one ? "" : "s", one ? "is" : "are"),
+                LogStyle::Error());
 }
 
 void MainFrame::OnUpdateDeviceList(wxCommandEvent&)

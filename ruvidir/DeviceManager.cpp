@@ -2,6 +2,8 @@
 
 #include "ruvidir/ExceptionThrower.h"
 
+#include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace qvPELLIX::ruvidir {
@@ -69,6 +71,21 @@ bool DeviceManager::syncDeviceList()
             devices_.push_back(std::unique_ptr<Device>(new Device(device)));
     }
     return true;
+}
+
+// Only a count: a library that cannot give it, or knows no such property, has left nothing
+// out that it would say, and the device list stands as it is.
+unsigned long DeviceManager::devicesLeftOut() const
+{
+    ComponentHandle handle = kNoComponent;
+    char text[32] = {};
+    uint64_t size = sizeof text;
+    if (DMR_FindComponent(deviceList_, "DevicesLeftOut", &handle, kFindAnyComponent, 0) != 0 ||
+        handle == kNoComponent || DMR_ReadPropertyString(handle, text, &size, "", 0) != 0)
+        return 0;
+    unsigned long count = 0;
+    std::from_chars(text, text + ::strnlen(text, sizeof text), count);
+    return count;
 }
 
 }  // namespace qvPELLIX::ruvidir

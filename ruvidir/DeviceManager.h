@@ -29,6 +29,10 @@ public:
     // Adds records for devices the library reports beyond those known; answers whether the
     // library was asked for devices.
     bool syncDeviceList();
+    // How many cameras answered the last search beyond those the library lists, as its
+    // device list's "DevicesLeftOut" says; 0 from a library without that property or that
+    // fails to answer.
+    unsigned long devicesLeftOut() const;
 
 private:
     ComponentHandle deviceList_ = kNoComponent;

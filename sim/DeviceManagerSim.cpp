@@ -21,15 +21,16 @@ bool IsProperty(const DeviceTree::Node& node)
 
 // Host mode: the GigE Vision cameras answering through the interfaces the file chooses, as
 // device entries (DeviceTree) with their own keys. A camera without a serial number goes by
-// its MAC address.
-nlohmann::ordered_json DiscoverCameras(const nlohmann::ordered_json& system)
+// its MAC address. `leftOut` learns how many answered beyond those kept.
+nlohmann::ordered_json DiscoverCameras(const nlohmann::ordered_json& system, size_t& leftOut)
 {
     const HostConfig config = HostConfig::From(system);
     auto found = nlohmann::ordered_json::array();
+    leftOut = 0;
     if (!config.discovers())
         return found;
     const std::vector<HostInterface> listed = config.DiscoveryThrough(HostInterfaces::List());
-    for (const auto& camera : GvcpDiscovery::Run(listed, config.discoveryTimeout)) {
+    for (const auto& camera : GvcpDiscovery::Run(listed, config.discoveryTimeout, Gvcp::kPort, &leftOut)) {
         found.push_back({{"serial", camera.ack.serial.empty() ? camera.ack.macText() : camera.ack.serial},
                          {"product", camera.ack.model},
                          {"manufacturer", camera.ack.manufacturer},
@@ -183,7 +184,9 @@ int32_t DeviceManagerSim::rescanDevices()
     if (!system_)
         return 0;
     const SimSystem& system = *system_;  // read only: no copy of the document
-    nlohmann::ordered_json cameras = DiscoverCameras(system.data());
+    size_t leftOut = 0;
+    nlohmann::ordered_json cameras = DiscoverCameras(system.data(), leftOut);
+    tree_.setLeftOut(leftOut);
     // An unchanged file (the very document scanned last) with the same cameras changes nothing.
     if (system.document() == scanned_ && cameras == scannedCameras_)
         return 0;

@@ -31,7 +31,8 @@
 // also looks for GigE Vision cameras through the interfaces listed (GvcpDiscovery), which
 // takes the timeout, and shows each camera that answers as a device beside the file's, its
 // "InterfaceGUID" naming every interface it answered through and its address as it answered
-// ("IPAddress", "SubnetMask", "Gateway" and "MACAddress" texts).
+// ("IPAddress", "SubnetMask", "Gateway" and "MACAddress" texts). The device list's
+// "DevicesLeftOut" says how many more cameras answered than discovery keeps.
 //
 // A file that cannot be read or parsed injects no faults and tells nothing about devices:
 // a rescan then keeps those known. The program must still start on such a file, as it does

@@ -286,6 +286,8 @@ std::optional<DeviceTree::Node> DeviceTree::node(int32_t handle) const
 {
     if (handle == kDeviceList)
         return Node{"Devices", kList, "", nullptr, {}, {}};
+    if (handle == kDevicesLeftOut)
+        return Node{"DevicesLeftOut", kProperty | kInteger, leftOut_, nullptr, "0", "2147483647"};
     const int64_t index = (static_cast<int64_t>(handle) >> kSlotBits) - 1;
     const int slot = static_cast<int>(handle & kSlotMask);
     if (handle <= 0 || index < 0 || static_cast<size_t>(index) >= devices_.size() || slot >= kSlotCount)
@@ -318,9 +320,11 @@ int32_t DeviceTree::find(int32_t base, std::string_view name, bool listsOnly, in
             return -1;
         return findInDevice(static_cast<size_t>(base >> kSlotBits) - 1, base & kSlotMask, slot, listsOnly, depth);
     }
-    // Every device is a list named after its serial.
+    // Every device is a list named after its serial; beside them lies one property.
     if (const auto first = withSerial(std::string(name), 0))
         return device(*first);
+    if (name == "DevicesLeftOut")
+        return listsOnly ? -1 : kDevicesLeftOut;
     for (size_t index = 0; slot > kRoot && depth > 0 && index < devices_.size(); ++index) {
         if (const int32_t found = findInDevice(index, kRoot, slot, listsOnly, depth - 1); found != -1)
             return found;

@@ -32,6 +32,8 @@
 // Devices found by host-mode discovery come as a second array of the same entries, each
 // with a "key" of its own (the camera's MAC and serial): they follow the file's devices and
 // are matched by that key, never with a file device.
+// Beside its devices the device list holds one integer property, "DevicesLeftOut": how many
+// cameras answered discovery beyond those the library lists.
 //
 // Every device has the same components, so only its entry is stored: a component is made up
 // from a fixed table and the entry when it is asked for, and many devices cost little.
@@ -45,8 +47,9 @@ public:
     static constexpr uint32_t kInteger = 0x1;
     static constexpr uint32_t kText = 0x4;
 
-    // The handle of the device list, the root of the tree.
+    // The handle of the device list, the root of the tree, and of its "DevicesLeftOut".
     static constexpr int32_t kDeviceList = 1;
+    static constexpr int32_t kDevicesLeftOut = 2;
 
     // One component as asked for. Its texts are whole NUL-terminated strings of the tree or
     // of the fixed table, valid until the next update().
@@ -64,6 +67,9 @@ public:
     // of the last update.
     bool update(const nlohmann::ordered_json& devices,
                 const nlohmann::ordered_json& discovered = nlohmann::ordered_json::array());
+
+    // How many cameras the last discovery left out; changes no device.
+    void setLeftOut(size_t count) { leftOut_ = std::to_string(count); }
 
     size_t deviceCount() const { return devices_.size(); }
     int32_t device(size_t index) const;
@@ -108,4 +114,5 @@ private:
     std::map<std::pair<bool, std::string>, size_t> byKey_;
     std::unordered_map<std::string, std::vector<size_t>> bySerial_;
     std::vector<size_t> lastPresent_;  // the indices of the devices present, in the file's order
+    std::string leftOut_ = "0";  // the value of "DevicesLeftOut"
 };

@@ -1,6 +1,7 @@
 // GigE Vision discovery of the stand-in SDK without a camera: the acknowledgement parser with
 // a table of bad packets, and the discovery socket fed malformed, short and foreign packets
 // by a responder of the test on loopback.
+#include "tests/host/GvcpResponder.h"
 #include "tests/host/GvcpTestPackets.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -30,6 +31,8 @@ using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 using GvcpTestPackets::Ack;
 using GvcpTestPackets::AckFields;
+using Responder = GvcpTestPackets::GvcpResponder;
+constexpr auto RequestIdOf = &Responder::RequestIdOf;
 
 namespace {
 
@@ -41,87 +44,6 @@ HostInterface Loopback()
     const HostInterface* lo = HostTest::FindInterface(all, "lo");
     return lo ? *lo : HostInterface();
 }
-
-// A UDP socket of the test on 127.0.0.1 standing in for a camera's GVCP port: a thread
-// receives each command and answers as `reply` says, from this socket or any other.
-class Responder {
-public:
-    using Reply = std::function<void(int fd, const Bytes& command, const sockaddr_in& from)>;
-
-    explicit Responder(Reply reply) : reply_(std::move(reply))
-    {
-        fd_ = Bind(0);
-        sockaddr_in local{};
-        socklen_t size = sizeof local;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size);
-        port_ = ntohs(local.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~Responder()
-    {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-
-    uint16_t port() const { return port_; }
-    std::vector<Bytes> commands() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return commands_;
-    }
-
-    static int Bind(uint16_t port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        local.sin_port = htons(port);
-        EXPECT_EQ(0, ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local));
-        return fd;
-    }
-    static void Send(int fd, const Bytes& packet, const sockaddr_in& to)
-    {
-        ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-
-private:
-    void Serve()
-    {
-        while (!stop_) {
-            pollfd ready{fd_, POLLIN, 0};
-            if (::poll(&ready, 1, 20) <= 0)
-                continue;
-            uint8_t buffer[2048];
-            sockaddr_in from{};
-            socklen_t size = sizeof from;
-            const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
-            if (n < 0)
-                continue;
-            const Bytes command(buffer, buffer + n);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                commands_.push_back(command);
-            }
-            reply_(fd_, command, from);
-        }
-    }
-
-    Reply reply_;
-    int fd_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::vector<Bytes> commands_;
-};
-
-uint16_t RequestIdOf(const Bytes& command)
-{
-    return command.size() >= 8 ? static_cast<uint16_t>(command[6] << 8 | command[7]) : 0;
-}
-
 
 }  // namespace
 
@@ -346,14 +268,7 @@ TEST(GvcpDiscovery, KeepsAtMostItsLimitOfCamerasAndCountsTheOthers)
     const HostInterface lo = Loopback();
     const size_t answering = GvcpDiscovery::kMaxCameras + 88;
     Responder responder([answering](int fd, const Bytes& command, const sockaddr_in& from) {
-        for (size_t i = 0; i < answering; ++i) {
-            AckFields fields;
-            fields.serial = "MANY-" + std::to_string(i);
-            fields.mac = {0x02, 0, 0, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
-            Responder::Send(fd, Ack(RequestIdOf(command), fields), from);
-            if (i % 50 == 0)  // room in the receive buffer, even for a receiver that is slow to run
-                std::this_thread::sleep_for(10ms);
-        }
+        Responder::AnswerAsCameras(fd, command, from, answering, "MANY-");
         AckFields again;  // a camera already kept, answering twice, is no extra one
         again.serial = "MANY-0";
         again.mac = {0x02, 0, 0, 0, 0, 0};

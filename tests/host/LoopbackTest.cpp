@@ -3,10 +3,13 @@
 // Device List command finds a second camera started later, and the device-manager library
 // moves its change counter only when the set of cameras changes.
 #include "tests/support/FrameHarness.h"
+#include "tests/host/GvcpResponder.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/host/KernelFilter.h"
 #include "tests/support/TempSystem.h"
 
+#include "gvcp/GvcpAck.h"
+#include "hostnet/GvcpDiscovery.h"
 #include "hostnet/HostInterfaces.h"
 
 #include "app/WindowIds.h"
@@ -17,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace HostTest;
+using GvcpTestPackets::GvcpResponder;
 using namespace qvPELLIX::ruvidir;
 using Json = nlohmann::ordered_json;
 
@@ -90,6 +96,7 @@ TEST(HostLoopback, StartUpShowsTheCameraInTheRowOfLo)
     }
     // The filter is enabled; the network checks of lo may warn, as this machine is set.
     EXPECT_EQ(std::string::npos, harness.LogText().find("Warning: The filter driver")) << harness.LogText();
+    EXPECT_EQ(std::string::npos, harness.LogText().find("than the device list holds")) << "nothing left out";
 }
 
 TEST(HostLoopback, UpdateDeviceListShowsASecondCameraStartedLater)
@@ -122,6 +129,34 @@ TEST(HostLoopback, UpdateDeviceListShowsASecondCameraStartedLater)
     EXPECT_NE(std::string::npos, added.find("Done...\n")) << added;
 }
 
+TEST(HostLoopback, TheLogCountsTheCamerasTheDeviceListHasNoRoomFor)
+{
+    KernelFilter filter;
+    if (!filter.problem().empty())
+        GTEST_SKIP() << filter.problem();
+    if (!LoopbackNetwork::Private())
+        GTEST_SKIP() << "a crowd of cameras on the GVCP port of loopback needs a network namespace of the test's own: "
+                     << LoopbackNetwork::Reason();
+    const size_t beyond = 88;
+    GvcpResponder crowd(
+        [](int fd, const GvcpResponder::Bytes& command, const sockaddr_in& from) {
+            GvcpResponder::AnswerAsCameras(fd, command, from, GvcpDiscovery::kMaxCameras + beyond, "CROWD-");
+        },
+        Gvcp::kPort);
+    ASSERT_NE(0, crowd.port()) << "the GVCP port of loopback is taken";
+    TempSystem system(HostSystem({"lo"}, 2000));
+    const std::string warning = "Warning: 88 more cameras answered than the device list holds and are not shown.";
+
+    FrameHarness harness;
+
+    const std::string shown = harness.Cell(RowOf(harness, "lo"), 2);
+    EXPECT_EQ(GvcpDiscovery::kMaxCameras - 1, static_cast<size_t>(std::count(shown.begin(), shown.end(), ',')));
+    EXPECT_NE(std::string::npos, harness.LogText().find(warning)) << harness.LogText().substr(0, 2000);
+    const std::string before = harness.LogText();
+    harness.Command(ID_UPDATE_DEVICE_LIST);
+    EXPECT_NE(std::string::npos, harness.LogText().substr(before.size()).find(warning)) << "said again at each update";
+}
+
 TEST(HostLoopback, DiscoveredCamerasJoinTheFileDevicesAndMoveTheCounterOnlyWhenTheyChange)
 {
     KernelFilter filter;
@@ -144,6 +179,7 @@ TEST(HostLoopback, DiscoveredCamerasJoinTheFileDevicesAndMoveTheCounterOnlyWhenT
     EXPECT_EQ("<none>", Text(manager.getDevice(0)->handle(), "Manufacturer")) << "the file device names none";
     EXPECT_EQ((std::vector<std::pair<std::string, int>>{{LoopbackGuid(), 0}}), Interfaces(found->handle()));
     EXPECT_EQ("Present", found->state.readS());
+    EXPECT_EQ(0u, manager.devicesLeftOut());
     const int32_t handle = found->handle();
     const uint32_t counter = Counter();
 

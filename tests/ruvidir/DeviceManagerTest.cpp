@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qvPELLIX::ruvidir;
@@ -234,4 +235,38 @@ TEST_F(DeviceManagerTest, DestructionReleasesTheLibraryOnceAtTheEnd)
     fake->calls.clear();
     manager.reset();
     EXPECT_EQ(std::vector<std::string>{"DMR_Release()"}, fake->calls);
+}
+
+// The count of cameras left out is an extra some libraries give: a library without it, or
+// one failing to answer, gives 0 and never an exception that would stop the refresh.
+TEST(DeviceManager, DevicesLeftOutIsTheListsCountOrZero)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeDeviceManager&)> library;
+        unsigned long expected;
+    };
+    const Case cases[] = {
+        {"no such property", [](FakeDeviceManager&) {}, 0},
+        {"counted", [](FakeDeviceManager& f) { f.addProperty(f.deviceList, "DevicesLeftOut", "88"); }, 88},
+        {"not a number", [](FakeDeviceManager& f) { f.addProperty(f.deviceList, "DevicesLeftOut", "many"); }, 0},
+        {"the search fails",
+         [](FakeDeviceManager& f) {
+             f.addProperty(f.deviceList, "DevicesLeftOut", "88");
+             f.always("DMR_FindComponent", -2021);
+         },
+         0},
+        {"the read fails",
+         [](FakeDeviceManager& f) {
+             f.addProperty(f.deviceList, "DevicesLeftOut", "88");
+             f.always("DMR_ReadPropertyString", -2031);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        FakeDeviceManager& library = FakeDeviceManager::Fresh();
+        const DeviceManager manager;
+        c.library(library);
+        EXPECT_EQ(c.expected, manager.devicesLeftOut()) << c.name;
+    }
 }

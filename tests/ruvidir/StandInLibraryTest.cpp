@@ -311,7 +311,7 @@ TEST(StandInLibrary, UnknownHandlesAndCallsBeforeStartAreRefused)
     TempSystem system(kThreeDevices);
     DeviceManager manager;
     manager.updateDeviceList();
-    for (ComponentHandle unknown : {-1, 0, 2, 255, 256 * 4, 256 + 27, 12345})
+    for (ComponentHandle unknown : {-1, 0, 3, 255, 256 * 4, 256 + 27, 12345})
         EXPECT_EQ(-2021, DMR_ValidateHandle(unknown, 2)) << unknown;
     try {
         ComponentLocator locator(12345);
