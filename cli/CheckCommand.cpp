@@ -1,6 +1,7 @@
 #include "cli/CheckCommand.h"
 
 #include "cli/CheckReport.h"
+#include "cli/CommandArguments.h"
 #include "cli/FixScript.h"
 #include "netcheck/InterfaceList.h"
 #include "netcheck/NetworkChecks.h"
@@ -9,45 +10,10 @@
 
 #include <optional>
 #include <ostream>
-#include <set>
 
 namespace {
 
-struct Options {
-    bool json = false;
-    bool help = false;
-    std::vector<std::string> interfaces;  // as named, each once
-    std::string problem;
-    std::optional<std::string> fixScript;  // "" while its name is awaited
-};
-
-Options Parse(const std::vector<std::string>& arguments)
-{
-    Options options;
-    std::set<std::string> named;
-    bool namesOnly = false;  // after "--", so that an interface called "-h" can be named
-    for (const std::string& argument : arguments) {
-        if (options.fixScript && options.fixScript->empty()) {
-            options.fixScript = argument;
-        } else if (namesOnly || argument.empty() || argument[0] != '-') {
-            if (named.insert(argument).second)
-                options.interfaces.push_back(argument);
-        } else if (argument == "--") {
-            namesOnly = true;
-        } else if (argument == "--fix-script") {
-            options.fixScript = "";
-        } else if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else {
-            options.problem = "unknown option '" + argument + "'";
-        }
-    }
-    if (options.fixScript && options.fixScript->empty())
-        options.problem = "--fix-script needs a file name";
-    return options;
-}
+const CommandArguments::Grammar kGrammar = {{"--json"}, {"--fix-script"}};
 
 void Complain(std::ostream& err, const std::string& problem)
 {
@@ -60,8 +26,8 @@ const char* CheckCommand::Usage()
 {
     return "usage: kestrine-check [--json] [--fix-script FILE] [--] [INTERFACE...]\n"
            "       kestrine-check --force-ip MAC IP/PREFIX --interface IF\n"
-           "       kestrine-check --streams [--watch SECONDS] [--json] [INTERFACE...]\n"
-           "       kestrine-check --prometheus FILE [INTERFACE...]\n"
+           "       kestrine-check --streams [--watch SECONDS] [--json] [--] [INTERFACE...]\n"
+           "       kestrine-check --prometheus FILE [--] [INTERFACE...]\n"
            "       kestrine-check --version\n"
            "Checks the network settings that GigE Vision cameras depend on, for the named interfaces or for every\n"
            "interface that can carry a camera (up, with an IPv4 address, loopback aside); --fix-script writes every\n"
@@ -76,19 +42,22 @@ int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& o
 int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                       const InterfaceSource& defaults)
 {
-    const Options options = Parse(arguments);
-    if (!options.problem.empty()) {
-        Complain(err, options.problem);
+    const CommandArguments options(arguments, kGrammar);
+    const std::optional<std::string> fixScript = options.value("--fix-script");
+    const std::string problem =
+        fixScript && fixScript->empty() ? "--fix-script needs a file name" : options.problem();
+    if (!problem.empty()) {
+        Complain(err, problem);
         err << Usage();
         return kCouldNotRun;
     }
-    if (options.help) {
+    if (options.help()) {
         out << Usage();
         return kAllGood;
     }
-    const bool named = !options.interfaces.empty();
+    const bool named = !options.names().empty();
     std::vector<CheckReport::Interface> interfaces;
-    for (const std::string& name : named ? options.interfaces : defaults()) {
+    for (const std::string& name : named ? options.names() : defaults()) {
         try {
             interfaces.push_back({name, NetworkChecks::Of(name)});
         } catch (const UnknownInterface& e) {
@@ -100,10 +69,10 @@ int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& o
             return kCouldNotRun;
         }
     }
-    if (options.fixScript && !FixScript::Write(*options.fixScript, interfaces, err))
+    if (fixScript && !FixScript::Write(*fixScript, interfaces, err))
         return kCouldNotRun;
     const CheckReport report(std::move(interfaces), CheckReport::Origin::Now());
-    if (options.json)
+    if (options.has("--json"))
         out << report.Json().dump(2) << "\n";
     else
         out << report.Table();

@@ -1,5 +1,6 @@
 #include "cli/DiscoverCommand.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/DiscoverReport.h"
 #include "hostnet/GvcpDiscovery.h"
 #include "hostnet/HostInterfaces.h"
@@ -13,36 +14,12 @@
 
 namespace {
 
-struct Options {
-    bool json = false;
-    bool help = false;
-    std::vector<std::string> interfaces;
-    std::string problem;
-};
-
-Options Parse(const std::vector<std::string>& arguments)
-{
-    Options options;
-    bool names = false;  // after "--", every argument is an interface's name
-    for (const std::string& argument : arguments) {
-        if (names || argument.empty() || argument[0] != '-')
-            options.interfaces.push_back(argument);
-        else if (argument == "--")
-            names = true;
-        else if (argument == "--json")
-            options.json = true;
-        else if (argument == "-h" || argument == "--help")
-            options.help = true;
-        else if (argument != "--discover")
-            options.problem = "unknown option '" + argument + "'";
-    }
-    return options;
-}
+const CommandArguments::Grammar kGrammar = {{"--discover", "--json"}, {}};
 
 // Why discovery cannot go through the interface; none when it can.
 std::optional<std::string> Unsearchable(const HostInterface& host)
 {
-    const std::string name = "'" + Utf8Text::Escaped(host.name) + "'";
+    const std::string name = "'" + Utf8Text::Printable(host.name) + "'";
     if (!host.up())
         return name + " is down";
     if (host.ipv4.empty())
@@ -67,16 +44,14 @@ std::vector<HostInterface> Chosen(const std::vector<HostInterface>& all, const s
     for (const std::string& name : names) {
         const auto host = std::find_if(all.begin(), all.end(), [&name](const HostInterface& h) { return h.name == name; });
         if (host == all.end()) {
-            problem = "there is no network interface named '" + Utf8Text::Escaped(name) + "'";
+            problem = "there is no network interface named '" + Utf8Text::Printable(name) + "'";
             return {};
         }
         if (const auto why = Unsearchable(*host)) {
             problem = *why + ": no camera can be searched for through it";
             return {};
         }
-        const bool twice = std::any_of(chosen.begin(), chosen.end(), [&name](const HostInterface& h) { return h.name == name; });
-        if (!twice)
-            chosen.push_back(*host);
+        chosen.push_back(*host);
     }
     return chosen;
 }
@@ -95,8 +70,7 @@ DiscoverReport::Camera Found(const GvcpDiscovery::Camera& found, const std::map<
 
 bool DiscoverCommand::Wanted(const std::vector<std::string>& arguments)
 {
-    const auto end = std::find(arguments.begin(), arguments.end(), "--");
-    return std::find(arguments.begin(), end, "--discover") != end;
+    return CommandArguments::Among(arguments, "--discover");
 }
 
 const char* DiscoverCommand::Usage()
@@ -109,17 +83,17 @@ const char* DiscoverCommand::Usage()
 
 int DiscoverCommand::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    const Options options = Parse(arguments);
-    if (!options.problem.empty()) {
-        err << "kestrine-check: " << options.problem << "\n" << Usage();
+    const CommandArguments options(arguments, kGrammar);
+    if (!options.problem().empty()) {
+        err << "kestrine-check: " << options.problem() << "\n" << Usage();
         return kBadUsage;
     }
-    if (options.help) {
+    if (options.help()) {
         out << Usage();
         return kAllGood;
     }
     std::string problem;
-    const std::vector<HostInterface> chosen = Chosen(HostInterfaces::List(), options.interfaces, problem);
+    const std::vector<HostInterface> chosen = Chosen(HostInterfaces::List(), options.names(), problem);
     if (!problem.empty()) {
         err << "kestrine-check: " << problem << "\n";
         return kBadUsage;
@@ -142,7 +116,7 @@ int DiscoverCommand::Run(const std::vector<std::string>& arguments, std::ostream
     for (const auto& finding : check.Run(KernelRoutes()))
         warnings.push_back(finding.text);
     const DiscoverReport report(std::move(cameras), std::move(warnings), leftOut, std::move(searched));
-    if (options.json)
+    if (options.has("--json"))
         out << report.Json().dump(2) << "\n";
     else
         out << report.Table();

@@ -1,5 +1,6 @@
 #include "cli/ForceIpCommand.h"
 
+#include "cli/CommandArguments.h"
 #include "netcheck/AddressProposal.h"
 #include "netcheck/CameraAddressCheck.h"
 #include "netcheck/ForceIpSender.h"
@@ -55,7 +56,7 @@ std::optional<std::vector<Ipv4Network>> NetworksOf(const std::string& interface)
 
 bool ForceIpCommand::Wanted(const std::vector<std::string>& arguments)
 {
-    return std::find(arguments.begin(), arguments.end(), "--force-ip") != arguments.end();
+    return CommandArguments::Among(arguments, "--force-ip");
 }
 
 const char* ForceIpCommand::Usage()

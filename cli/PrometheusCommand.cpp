@@ -1,6 +1,7 @@
 #include "cli/PrometheusCommand.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/CommandArguments.h"
 #include "cli/Exposition.h"
 #include "lossaccount/HostCounterReader.h"
 #include "lossaccount/LossVerdict.h"
@@ -9,6 +10,7 @@
 #include "netcheck/NetworkChecks.h"
 #include "netcheck/SettingsReader.h"
 #include "product/ProductInfo.h"
+#include "text/Utf8Text.h"
 #include "xdpfilter/AtomicFile.h"
 
 #include <algorithm>
@@ -16,7 +18,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: kestrine-check --prometheus FILE [INTERFACE...]\n";
+const char* const kUsage = "usage: kestrine-check --prometheus FILE [--] [INTERFACE...]\n";
+const CommandArguments::Grammar kGrammar = {{}, {"--prometheus"}};
 
 void Checks(Exposition& metrics, const std::vector<PrometheusCommand::Interface>& interfaces)
 {
@@ -79,7 +82,7 @@ void Adapters(Exposition& metrics, const LossAccount& account)
 
 bool PrometheusCommand::Wanted(const std::vector<std::string>& arguments)
 {
-    return std::find(arguments.begin(), arguments.end(), "--prometheus") != arguments.end();
+    return CommandArguments::Among(arguments, "--prometheus");
 }
 
 std::string PrometheusCommand::Metrics(const std::vector<Interface>& interfaces, const LossAccount& account)
@@ -96,22 +99,15 @@ std::string PrometheusCommand::Metrics(const std::vector<Interface>& interfaces,
 int PrometheusCommand::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                            const FilterSource& filter)
 {
-    std::string file;
-    std::vector<std::string> names;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "-h" || argument == "--help")
-            return out << kUsage, CheckCommand::kAllGood;
-        if (argument == "--prometheus" && file.empty()) {
-            file = i + 1 < arguments.size() ? arguments[++i] : "";
-            if (file.empty() || file[0] == '-')
-                return err << "kestrine-check: --prometheus needs a FILE\n" << kUsage, CheckCommand::kCouldNotRun;
-        } else if (argument.empty() || argument[0] == '-') {
-            return err << "kestrine-check: unexpected '" << argument << "'\n" << kUsage, CheckCommand::kCouldNotRun;
-        } else {
-            names.push_back(argument);
-        }
-    }
+    const CommandArguments words(arguments, kGrammar);
+    if (words.help())
+        return out << kUsage, CheckCommand::kAllGood;
+    const std::string file = words.value("--prometheus").value_or("");
+    if (!words.problem().empty())
+        return err << "kestrine-check: " << words.problem() << "\n" << kUsage, CheckCommand::kCouldNotRun;
+    if (file.empty() || file[0] == '-')
+        return err << "kestrine-check: --prometheus needs a FILE\n" << kUsage, CheckCommand::kCouldNotRun;
+    std::vector<std::string> names = words.names();
     if (names.empty())
         names = InterfaceList::UpExceptLoopback();
     std::vector<Interface> interfaces;
@@ -119,7 +115,7 @@ int PrometheusCommand::Run(const std::vector<std::string>& arguments, std::ostre
         for (const std::string& name : names)
             interfaces.push_back({name, NetworkChecks::Of(name)});
     } catch (const UnknownInterface& e) {
-        err << "kestrine-check: " << e.what() << "\n";
+        err << "kestrine-check: " << Utf8Text::Printable(e.what()) << "\n";
         return CheckCommand::kCouldNotRun;
     }
     const LossAccount account = StreamAccount::Of({}, HostCounterReader(filter).Read(names), nullptr);

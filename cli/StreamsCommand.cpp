@@ -1,11 +1,13 @@
 #include "cli/StreamsCommand.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/CommandArguments.h"
 #include "cli/StreamsReport.h"
 #include "lossaccount/CheckFixes.h"
 #include "lossaccount/HostCounterReader.h"
 #include "lossaccount/StreamAccount.h"
 #include "netcheck/InterfaceList.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,12 +22,11 @@ namespace {
 // A day: longer intervals are more likely a typo than a wish.
 constexpr long kLongestWatch = 86400;
 
+const CommandArguments::Grammar kGrammar = {{"--streams", "--json"}, {"--watch"}};
+
 struct Options {
     bool json = false;
-    bool help = false;
     long watchSeconds = 0;  // 0: once
-    std::vector<std::string> interfaces;
-    std::string problem;
 };
 
 long Seconds(const std::string& text)
@@ -36,30 +37,18 @@ long Seconds(const std::string& text)
     return seconds <= kLongestWatch ? seconds : 0;
 }
 
-Options Parse(const std::vector<std::string>& arguments)
+// Why the words will not do; empty when they will.
+std::string Problem(const CommandArguments& words, const Options& options)
 {
-    Options options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--streams")
-            continue;
-        if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (argument == "--watch") {
-            options.watchSeconds = i + 1 < arguments.size() ? Seconds(arguments[++i]) : 0;
-            if (options.watchSeconds == 0)
-                options.problem = "--watch takes a number of seconds from 1 to " + std::to_string(kLongestWatch);
-        } else if (!argument.empty() && argument[0] == '-') {
-            options.problem = "unknown option '" + argument + "'";
-        } else if (::if_nametoindex(argument.c_str()) == 0) {
-            options.problem = "no network interface named '" + argument + "'";
-        } else {
-            options.interfaces.push_back(argument);
-        }
+    if (!words.problem().empty())
+        return words.problem();
+    if (words.value("--watch") && options.watchSeconds == 0)
+        return "--watch takes a number of seconds from 1 to " + std::to_string(kLongestWatch);
+    for (const std::string& name : words.names()) {
+        if (::if_nametoindex(name.c_str()) == 0)
+            return "no network interface named '" + Utf8Text::Printable(name) + "'";
     }
-    return options;
+    return {};
 }
 
 std::string Now()
@@ -118,12 +107,12 @@ int Watch(const Options& options, const std::vector<std::string>& names, const H
 
 bool StreamsCommand::Wanted(const std::vector<std::string>& arguments)
 {
-    return std::find(arguments.begin(), arguments.end(), "--streams") != arguments.end();
+    return CommandArguments::Among(arguments, "--streams");
 }
 
 const char* StreamsCommand::Usage()
 {
-    return "usage: kestrine-check --streams [--watch SECONDS] [--json] [INTERFACE...]\n"
+    return "usage: kestrine-check --streams [--watch SECONDS] [--json] [--] [INTERFACE...]\n"
            "Where the camera streams' packets went: lost before this host, in the adapter, or at the receiving\n"
            "socket, with the fix. Exit status: 0 nothing lost, 1 a stream lost packets, 2 could not run.\n"
            "With --watch, the changes every SECONDS until interrupted (exit status 0).\n";
@@ -132,17 +121,18 @@ const char* StreamsCommand::Usage()
 int StreamsCommand::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                         const FilterSource& filter)
 {
-    const Options options = Parse(arguments);
-    if (!options.problem.empty()) {
-        err << "kestrine-check: " << options.problem << "\n" << Usage();
+    const CommandArguments words(arguments, kGrammar);
+    const Options options{words.has("--json"), Seconds(words.value("--watch").value_or(""))};
+    if (const std::string problem = Problem(words, options); !problem.empty()) {
+        err << "kestrine-check: " << problem << "\n" << Usage();
         return CheckCommand::kCouldNotRun;
     }
-    if (options.help) {
+    if (words.help()) {
         out << Usage();
         return CheckCommand::kAllGood;
     }
     const std::vector<std::string> names =
-        options.interfaces.empty() ? InterfaceList::UpExceptLoopback() : options.interfaces;
+        words.names().empty() ? InterfaceList::UpExceptLoopback() : words.names();
     const HostCounterReader reader(filter);
     if (options.watchSeconds > 0)
         return Watch(options, names, reader, out);

@@ -1,6 +1,7 @@
 // kestrine-check: the network checks on the command line. Each mode looks at the
 // arguments in turn; the first that claims them runs, and the checks are the default.
 #include "cli/CheckCommand.h"
+#include "cli/CommandArguments.h"
 #include "cli/DiscoverCommand.h"
 #include "cli/ForceIpCommand.h"
 #include "cli/PrometheusCommand.h"
@@ -8,26 +9,14 @@
 #include "lossaccount/MachineFilter.h"
 #include "product/ProductInfo.h"
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
-namespace {
-
-// --version among the options, in any mode; after "--" it would name an interface.
-bool VersionWanted(const std::vector<std::string>& arguments)
-{
-    const auto options = std::find(arguments.begin(), arguments.end(), "--");
-    return std::find(arguments.begin(), options, "--version") != options;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (VersionWanted(arguments)) {
+    if (CommandArguments::Among(arguments, "--version")) {
         std::cout << "kestrine-check " << ProductInfo::kVersion << "\n";
         return 0;
     }

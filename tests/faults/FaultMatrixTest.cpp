@@ -30,7 +30,7 @@ struct Case {
     // The caption of the error box the path shows, if any; its text is the line that starts
     // with "Failed" (the part after the device list's progress line), without its final line
     // feed except for a failed removal.
-    std::string box;
+    std::string box = {};
     bool startupEnds = false;
 };
 

@@ -61,6 +61,9 @@ TEST(StreamsCommand, WrongArgumentsAreRefusedWithStatusTwo)
         {{"--streams", "--watch", "1x"}, "kestrine-check: --watch takes a number of seconds from 1 to 86400\n"},
         {{"--streams", "--frobnicate"}, "kestrine-check: unknown option '--frobnicate'\n"},
         {{"--streams", "no-such-if0"}, "kestrine-check: no network interface named 'no-such-if0'\n"},
+        // After "--" every word is a name; a name shows as text, never as an escape sequence.
+        {{"--streams", "--", "-h"}, "kestrine-check: no network interface named '-h'\n"},
+        {{"--streams", "eth\xff\x1b[2J"}, "kestrine-check: no network interface named 'eth\\xFF\\x1B[2J'\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunStreams(c.arguments, NotInstalled);

@@ -104,8 +104,9 @@ TEST(HostChecks, AnAdapterThatCanCarryACameraIsWarnedAboutWithOrWithoutOneAndIts
     for (const auto& c : cases) {
         VethPair pair(false);
         ASSERT_EQ("", pair.problem());
-        if (!c.address)
+        if (!c.address) {
             ASSERT_EQ(0, HostTest::Run({"ip", "address", "flush", "dev", pair.standard()}).exitCode);
+        }
         const std::vector<HostInterface> interfaces = HostInterfaces::List();
         const HostInterface* standard = FindInterface(interfaces, pair.standard());
         ASSERT_NE(nullptr, standard);
