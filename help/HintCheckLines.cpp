@@ -1,5 +1,7 @@
 #include "help/HintCheckLines.h"
 
+#include "text/Utf8Text.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,7 +21,8 @@ HintCheckLine LineOf(const std::string& interfaceName, const Check& check)
         if (!check.fix.empty())
             text += ": " + check.fix;
     }
-    return {text, check.NeedsAction()};
+    // An interface's name may be any bytes; the page shows text.
+    return {Utf8Text::Escaped(text), check.NeedsAction()};
 }
 
 }  // namespace

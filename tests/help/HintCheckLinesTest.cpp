@@ -53,3 +53,13 @@ TEST(HintCheckLines, OneLineWhenTheCheckAppliesToNoAdapterAndNoneWithoutAdapters
     EXPECT_FALSE(lines[0].failing);
     EXPECT_TRUE(HintCheckLines::For("rx-ring", {}).empty());
 }
+
+TEST(HintCheckLines, ANameThatIsNoUtf8ShowsEscapedInsteadOfAnEmptyLine)
+{
+    const std::vector<AdapterChecks::Adapter> adapters{
+        {"k\xff\xfex", {Made("mtu", Check::Status::Warn, "1500", "sudo ip link set dev $'k\\xff\\xfex' mtu 9000")}}};
+    const auto lines = HintCheckLines::For("mtu", adapters);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("k\\xFF\\xFEx: MTU 1500: warn; recommended 9000: sudo ip link set dev $'k\\xff\\xfex' mtu 9000",
+              lines[0].text);
+}
