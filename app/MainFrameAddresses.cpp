@@ -14,15 +14,6 @@
 
 namespace {
 
-// The names of the machine's interfaces behind the adapter rows.
-std::vector<std::string> NamesOf(const std::map<uint64_t, std::string>& bindingInterfaces)
-{
-    std::vector<std::string> names;
-    for (const auto& [binding, interface] : bindingInterfaces)
-        names.push_back(interface);
-    return names;
-}
-
 // The adapter's network that holds `address` (the first, when none does).
 Ipv4Network NetworkHolding(const std::vector<Ipv4Network>& networks, uint32_t address)
 {
@@ -48,7 +39,7 @@ void MainFrame::CheckCameraAddresses()
     if (bindingInterfaces.empty())
         return;  // no adapter of this machine: the demo system
     addressCheck.emplace(adapterDevices.Cameras(interfaceOfGuid),
-                         CameraAddressCheck::MachineAdapters(NamesOf(bindingInterfaces)));
+                         CameraAddressCheck::MachineAdapters(BoundInterfaces()));
     for (const auto& finding : addressCheck->Run(KernelRoutes()))
         AppendToLog(wxString::FromUTF8(Utf8Text::Escaped(finding.text)) + "\n", LogStyle::Error());
 }
@@ -86,8 +77,8 @@ void MainFrame::AssignCameraAddresses(uint64_t binding)
                                      wxString::FromUTF8(result.text())),
                     done ? LogStyle::Normal() : LogStyle::Error());
         if (result.outcome == ForceIpSender::Outcome::NoAnswer)
-            AppendToLog(wxString::FromUTF8(ForceIpSender::NoAnswerAdvice(interface, CameraNetwork(assignment.camera),
-                                                                         taken)) +
+            AppendToLog(wxString::FromUTF8(Utf8Text::Escaped(
+                            ForceIpSender::NoAnswerAdvice(interface, CameraNetwork(assignment.camera), taken))) +
                             "\n",
                         LogStyle::Error());
     }

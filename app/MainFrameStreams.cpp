@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/LogStyle.h"
+#include "text/Utf8Text.h"
 
 #include <set>
 
@@ -21,7 +22,7 @@ void MainFrame::ShowStreamLoss(std::vector<AdapterListCtrl::Row>& rows)
         return;
     const StreamLossWatch::Report report = streamLoss.Refresh({interfaces.begin(), interfaces.end()});
     for (const std::string& line : report.lines)
-        AppendToLog(wxString::FromUTF8(line) + "\n", LogStyle::Error());
+        AppendToLog(wxString::FromUTF8(Utf8Text::Escaped(line)) + "\n", LogStyle::Error());
     for (AdapterListCtrl::Row& row : rows) {
         const auto interface = bindingInterfaces.find(static_cast<uint64_t>(row.binding));
         if (interface == bindingInterfaces.end() || !report.losingAdapters.count(interface->second))

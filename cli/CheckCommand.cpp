@@ -56,8 +56,25 @@ int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& o
         return kAllGood;
     }
     const bool named = !options.names().empty();
+    std::optional<std::vector<CheckReport::Interface>> interfaces =
+        Measured(named ? options.names() : defaults(), named, err);
+    if (!interfaces)
+        return kCouldNotRun;
+    if (fixScript && !FixScript::Write(*fixScript, *interfaces, err))
+        return kCouldNotRun;
+    const CheckReport report(std::move(*interfaces), CheckReport::Origin::Now());
+    if (options.has("--json"))
+        out << report.Json().dump(2) << "\n";
+    else
+        out << report.Table();
+    return report.NeedsAction() ? kSomethingToFix : kAllGood;
+}
+
+std::optional<std::vector<CheckReport::Interface>> CheckCommand::Measured(const std::vector<std::string>& names,
+                                                                          bool named, std::ostream& err)
+{
     std::vector<CheckReport::Interface> interfaces;
-    for (const std::string& name : named ? options.names() : defaults()) {
+    for (const std::string& name : names) {
         try {
             interfaces.push_back({name, NetworkChecks::Of(name)});
         } catch (const UnknownInterface& e) {
@@ -66,15 +83,8 @@ int CheckCommand::Run(const std::vector<std::string>& arguments, std::ostream& o
             if (!named)
                 continue;
             Complain(err, e.what());
-            return kCouldNotRun;
+            return std::nullopt;
         }
     }
-    if (fixScript && !FixScript::Write(*fixScript, interfaces, err))
-        return kCouldNotRun;
-    const CheckReport report(std::move(interfaces), CheckReport::Origin::Now());
-    if (options.has("--json"))
-        out << report.Json().dump(2) << "\n";
-    else
-        out << report.Table();
-    return report.NeedsAction() ? kSomethingToFix : kAllGood;
+    return interfaces;
 }

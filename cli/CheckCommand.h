@@ -1,7 +1,10 @@
 #pragma once
 
+#include "cli/CheckReport.h"
+
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,4 +29,9 @@ public:
                    const InterfaceSource& defaults);
 
     static const char* Usage();
+
+    // The checks of each of `names`. When one is gone by the time it is read, it is left out
+    // unless it was `named`, which is an error said on `err` (none is answered then).
+    static std::optional<std::vector<CheckReport::Interface>> Measured(const std::vector<std::string>& names,
+                                                                       bool named, std::ostream& err);
 };

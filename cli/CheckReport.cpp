@@ -76,14 +76,11 @@ std::string CheckReport::Table() const
     std::vector<Row> rows{{"INTERFACE", "CHECK", "STATUS", "VALUE", "RECOMMENDED", "FIX", "LASTING"}};
     for (const Interface& interface : interfaces_) {
         for (const Check& check : interface.checks) {
-            Row row{interface.name, check.id, Check::StatusName(check.status), check.value, check.recommended,
-                    check.fix, check.lasting};
-            for (std::string& cell : row)
-                cell = Utf8Text::Printable(cell);
-            rows.push_back(std::move(row));
+            rows.push_back({interface.name, check.id, Check::StatusName(check.status), check.value,
+                            check.recommended, check.fix, check.lasting});
         }
     }
-    return TextTable::Aligned(rows);
+    return TextTable::Aligned(std::move(rows));
 }
 
 bool CheckReport::NeedsAction() const

@@ -73,9 +73,9 @@ std::string DiscoverReport::Table() const
     }
     const std::string nobody = searched_.empty() ? "No interface is up with an IPv4 address to search through.\n"
                                                  : "No camera answered through " + Joined(searched_) + ".\n";
-    std::string text = cameras_.empty() ? nobody : TextTable::Aligned(rows);
+    std::string text = cameras_.empty() ? nobody : TextTable::Aligned(std::move(rows));
     text += notes;
     for (const auto& warning : warnings_)
         text += warning + "\n";
-    return text;
+    return Utf8Text::PrintableLines(text);
 }

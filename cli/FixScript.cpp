@@ -138,6 +138,10 @@ bool FixScript::Write(const std::string& path, const std::vector<CheckReport::In
     struct stat status {};
     const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     const int openError = fd < 0 ? errno : 0;
+    // A file that was there keeps its mode through open(): it becomes executable for whoever
+    // may read it, as a new one is.
+    if (regular)
+        ::fchmod(fd, (status.st_mode & 07777) | ((status.st_mode & 0444) >> 2));
     size_t written = 0;
     while (regular && written < text.size()) {
         const ssize_t size = ::write(fd, text.data() + written, text.size() - written);
@@ -156,6 +160,6 @@ bool FixScript::Write(const std::string& path, const std::vector<CheckReport::In
         problem = std::strerror(writeError);
     if (problem.empty())
         return true;
-    err << "kestrine-check: cannot write the fix script " << Utf8Text::Escaped(path) << ": " << problem << "\n";
+    err << "kestrine-check: cannot write the fix script " << Utf8Text::Printable(path) << ": " << problem << "\n";
     return false;
 }

@@ -5,6 +5,7 @@
 #include "netcheck/CameraAddressCheck.h"
 #include "netcheck/ForceIpSender.h"
 #include "netcheck/Ipv4Network.h"
+#include "text/Utf8Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -84,7 +85,7 @@ int ForceIpCommand::Run(const std::vector<std::string>& arguments, std::ostream&
         problem = AddressProposal::Refusal(
             {split->mac, Ipv4Network::AddressText(network->address), network->prefix}, *adapter, {});
     if (problem) {
-        err << "kestrine-check: " << *problem << "\n" << Usage();
+        err << "kestrine-check: " << Utf8Text::Printable(*problem) << "\n" << Usage();
         return kBadArguments;
     }
     const auto mac = ForceIpSender::ParseMac(split->mac);
@@ -92,8 +93,8 @@ int ForceIpCommand::Run(const std::vector<std::string>& arguments, std::ostream&
     const std::string line = "Assigning " + network->text() + " to " + ForceIpSender::MacText(*mac) + " through " +
                              split->interface + ": " + result.text() + ".\n";
     const bool acknowledged = result.outcome == ForceIpSender::Outcome::Acknowledged;
-    (acknowledged ? out : err) << line;
+    (acknowledged ? out : err) << Utf8Text::PrintableLines(line);
     if (result.outcome == ForceIpSender::Outcome::NoAnswer)
-        err << ForceIpSender::NoAnswerAdvice(split->interface, std::nullopt) << "\n";
+        err << Utf8Text::Printable(ForceIpSender::NoAnswerAdvice(split->interface, std::nullopt)) << "\n";
     return acknowledged ? kAcknowledged : kNotChanged;
 }

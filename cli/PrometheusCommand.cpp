@@ -6,11 +6,9 @@
 #include "lossaccount/HostCounterReader.h"
 #include "lossaccount/LossVerdict.h"
 #include "lossaccount/StreamAccount.h"
+#include "netcheck/Ipv4Network.h"
 #include "netcheck/InterfaceList.h"
-#include "netcheck/NetworkChecks.h"
-#include "netcheck/SettingsReader.h"
 #include "product/ProductInfo.h"
-#include "text/Utf8Text.h"
 #include "xdpfilter/AtomicFile.h"
 
 #include <algorithm>
@@ -61,7 +59,7 @@ void Streams(Exposition& metrics, const LossAccount& account)
             if (family.countedOnly && !stream.camera)
                 continue;
             metrics.Sample({{"interface", stream.interface},
-                            {"camera", stream.camera ? LossVerdict::Ipv4Text(*stream.camera) : ""},
+                            {"camera", stream.camera ? Ipv4Network::AddressText(*stream.camera) : ""},
                             {"port", std::to_string(stream.port)}},
                            stream.*family.value);
         }
@@ -107,20 +105,14 @@ int PrometheusCommand::Run(const std::vector<std::string>& arguments, std::ostre
         return err << "kestrine-check: " << words.problem() << "\n" << kUsage, CheckCommand::kCouldNotRun;
     if (file.empty() || file[0] == '-')
         return err << "kestrine-check: --prometheus needs a FILE\n" << kUsage, CheckCommand::kCouldNotRun;
-    std::vector<std::string> names = words.names();
-    if (names.empty())
-        names = InterfaceList::UpExceptLoopback();
-    std::vector<Interface> interfaces;
-    try {
-        for (const std::string& name : names)
-            interfaces.push_back({name, NetworkChecks::Of(name)});
-    } catch (const UnknownInterface& e) {
-        err << "kestrine-check: " << Utf8Text::Printable(e.what()) << "\n";
+    const bool named = !words.names().empty();
+    const std::vector<std::string> names = named ? words.names() : InterfaceList::UpExceptLoopback();
+    const auto interfaces = CheckCommand::Measured(names, named, err);
+    if (!interfaces)
         return CheckCommand::kCouldNotRun;
-    }
     const LossAccount account = StreamAccount::Of({}, HostCounterReader(filter).Read(names), nullptr);
     // Readable by the exporter, which runs under a user of its own.
-    if (std::string problem; !AtomicFile::Write(file, Metrics(interfaces, account), 0644, problem)) {
+    if (std::string problem; !AtomicFile::Write(file, Metrics(*interfaces, account), 0644, problem)) {
         err << "kestrine-check: " << problem << "\n";
         return CheckCommand::kCouldNotRun;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/CheckReport.h"
 #include "lossaccount/HostCounters.h"
-#include "netcheck/Check.h"
 
 #include <iosfwd>
 #include <string>
@@ -11,13 +11,11 @@ struct LossAccount;
 
 // kestrine-check --prometheus FILE [INTERFACE...]: the network checks and the loss account
 // (since the counters began) as metrics for node_exporter's textfile collector, FILE
-// replaced atomically. Exit status 0 when written (whatever the checks found), 2 when not.
+// replaced atomically. Exit status 0 when written (whatever the checks found), 2 when not. An
+// interface gone while the default ones are read is left out, as the checks leave it.
 class PrometheusCommand {
 public:
-    struct Interface {
-        std::string name;
-        std::vector<Check> checks;
-    };
+    using Interface = CheckReport::Interface;
 
     static bool Wanted(const std::vector<std::string>& arguments);
 

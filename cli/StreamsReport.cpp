@@ -2,6 +2,8 @@
 
 #include "cli/TextTable.h"
 #include "lossaccount/LossVerdict.h"
+#include "netcheck/Ipv4Network.h"
+#include "text/Utf8Text.h"
 
 namespace {
 
@@ -37,22 +39,22 @@ Document AdapterJson(const AdapterLoss& adapter)
     Document counters = Document::object();
     for (const auto& [name, value] : adapter.counters)
         counters[name] = value;
-    return {{"interface", adapter.interface},
+    return {{"interface", Utf8Text::Escaped(adapter.interface)},
             {"filtered", adapter.filtered},
             {"drops", adapter.Drops()},
             {"counters", std::move(counters)},
-            {"note", OrNull(adapter.note)}};
+            {"note", OrNull(Utf8Text::Escaped(adapter.note))}};
 }
 
 Document StreamJson(const StreamLoss& stream)
 {
     Document programs = Document::array();
     for (const SocketOwner& owner : stream.owners)
-        programs.push_back({{"pid", owner.pid}, {"program", owner.program}});
+        programs.push_back({{"pid", owner.pid}, {"program", Utf8Text::Escaped(owner.program)}});
     // null where the filter counts nothing.
     const auto counted = [&](uint64_t value) { return stream.camera ? Document(value) : Document(); };
-    return {{"interface", OrNull(stream.interface)},
-            {"camera", stream.camera ? Document(LossVerdict::Ipv4Text(*stream.camera)) : Document()},
+    return {{"interface", OrNull(Utf8Text::Escaped(stream.interface))},
+            {"camera", stream.camera ? Document(Ipv4Network::AddressText(*stream.camera)) : Document()},
             {"port", stream.port},
             {"packets", counted(stream.packets)},
             {"frames", counted(stream.frames)},
@@ -87,16 +89,16 @@ std::string Table(const LossAccount& account)
         if (stream.place != LossPlace::None)
             fixes += "  " + LossVerdict::Sentence(stream) + "\n";
     }
-    std::string text = TextTable::Aligned(adapters) + "\n";
+    std::string text = TextTable::Aligned(std::move(adapters)) + "\n";
     text += account.streams.empty() ? "No camera stream counted, and no UDP socket dropped packets.\n"
-                                    : TextTable::Aligned(streams);
+                                    : TextTable::Aligned(std::move(streams));
     if (!fixes.empty())
         text += "\n" + fixes;
     if (account.udpRcvbufErrors)
         text += "\nUDP receive-buffer errors of the machine: " + std::to_string(*account.udpRcvbufErrors) +
                 " (context only: a program that reads through a packet socket overflows its UDP socket without "
                 "loss)\n";
-    return text;
+    return Utf8Text::PrintableLines(text);
 }
 
 nlohmann::ordered_json Json(const LossAccount& account)
@@ -111,7 +113,7 @@ nlohmann::ordered_json Json(const LossAccount& account)
             {"streams", std::move(streams)},
             {"udp_rcvbuf_errors", OrNull(account.udpRcvbufErrors)},
             {"rmem_max", OrNull(account.rmemMax)},
-            {"filter_problem", OrNull(account.filterProblem)}};
+            {"filter_problem", OrNull(Utf8Text::Escaped(account.filterProblem))}};
 }
 
 std::string WatchLines(const LossAccount& account, const std::string& time)
@@ -125,7 +127,7 @@ std::string WatchLines(const LossAccount& account, const std::string& time)
     }
     for (const AdapterLoss& adapter : account.adapters)
         text += time + "  " + adapter.interface + ": adapter drops " + std::to_string(adapter.Drops()) + "\n";
-    return text;
+    return Utf8Text::PrintableLines(text);
 }
 
 }  // namespace StreamsReport

@@ -1,11 +1,15 @@
 #include "cli/TextTable.h"
 
+#include "text/Utf8Text.h"
+
 #include <algorithm>
 
-std::string TextTable::Aligned(const std::vector<std::vector<std::string>>& rows)
+std::string TextTable::Aligned(std::vector<std::vector<std::string>> rows)
 {
     std::vector<size_t> widths;
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
+        for (std::string& cell : row)
+            cell = Utf8Text::Printable(cell);
         widths.resize(std::max(widths.size(), row.size()), 0);
         for (size_t column = 0; column < row.size(); ++column)
             widths[column] = std::max(widths[column], row[column].size());

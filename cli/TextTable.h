@@ -4,8 +4,9 @@
 #include <vector>
 
 // Rows of texts in columns as wide as their widest cell, two spaces apart, without
-// trailing blanks: the table of a command-line report.
+// trailing blanks: the table of a command-line report. A cell shows as text on a terminal
+// (Utf8Text::Printable), whatever bytes a name brought.
 class TextTable {
 public:
-    static std::string Aligned(const std::vector<std::vector<std::string>>& rows);
+    static std::string Aligned(std::vector<std::vector<std::string>> rows);
 };

@@ -1,8 +1,8 @@
 #include "lossaccount/LossVerdict.h"
 
+#include "netcheck/Ipv4Network.h"
 #include "netcheck/Verdicts.h"
 
-#include <charconv>
 
 namespace {
 
@@ -91,25 +91,13 @@ const char* PlaceName(LossPlace place)
     return "none";
 }
 
-std::string Ipv4Text(uint32_t address)
-{
-    char text[16];
-    char* at = text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        at = std::to_chars(at, text + sizeof text, (address >> shift) & 0xff).ptr;
-        if (shift > 0)
-            *at++ = '.';
-    }
-    return std::string(text, at);
-}
-
 std::string StreamName(const StreamLoss& stream)
 {
     if (!stream.camera)
         return "port " + std::to_string(stream.port);
     std::string name = "camera ";
     name.reserve(48 + stream.interface.size());
-    name.append(Ipv4Text(*stream.camera)).append(" to ").append(stream.interface).append(" port ");
+    name.append(Ipv4Network::AddressText(*stream.camera)).append(" to ").append(stream.interface).append(" port ");
     return name.append(std::to_string(stream.port));
 }
 

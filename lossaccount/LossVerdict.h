@@ -24,6 +24,4 @@ std::string StreamName(const StreamLoss& stream);
 // What was lost and where, then the fix: the window's line of a losing stream.
 std::string Sentence(const StreamLoss& stream);
 
-std::string Ipv4Text(uint32_t address);
-
 }  // namespace LossVerdict

@@ -144,8 +144,15 @@ uint64_t Delta(uint64_t before, uint64_t after)
     return after >= before ? after - before : after;
 }
 
-LossAccount Of(const HostCounters& before, const HostCounters& after, const AdapterFixes& fixes)
+LossAccount Of(const HostCounters& before, const HostCounters& after, const AdapterFixes& adapterFixes)
 {
+    // The checks behind an adapter's fixes read the whole machine: asked once per adapter,
+    // however many of its streams lose there.
+    std::map<std::string, std::vector<std::string>> asked;
+    const AdapterFixes fixes = !adapterFixes ? adapterFixes : [&](const std::string& interface) {
+        const auto known = asked.find(interface);
+        return known != asked.end() ? known->second : asked.emplace(interface, adapterFixes(interface)).first->second;
+    };
     LossAccount account;
     account.rmemMax = after.rmemMax;
     account.filterProblem = after.filterProblem;

@@ -169,9 +169,8 @@ std::optional<CameraAddressCheck::Finding> CameraAddressCheck::Judge(const Camer
                        at + " from outside " + (through.size() > 1 ? "their networks" : "its network") +
                            ": it cannot be opened until its address is changed; " + Remedy(camera)};
     const auto route = routes ? routes->OutgoingInterface(ip) : std::nullopt;
-    const bool held = std::any_of(holders.begin(), holders.end(),
-                                  [&route](const Adapter* adapter) { return adapter->interface == *route; });
-    if (!route || held)
+    if (!route || std::any_of(holders.begin(), holders.end(),
+                              [&route](const Adapter* adapter) { return adapter->interface == *route; }))
         return std::nullopt;
     return Finding{Kind::RoutedElsewhere, holders.front()->interface,
                    head + " at " + AddressText(camera) + " answered through " + AdaptersText(holders) +

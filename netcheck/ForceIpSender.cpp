@@ -3,6 +3,7 @@
 #include "gvcp/GvcpAck.h"
 #include "gvcp/GvcpForceIp.h"
 #include "netcheck/AddressProposal.h"
+#include "text/ShellWord.h"
 
 #include <algorithm>
 #include <atomic>
@@ -182,7 +183,8 @@ std::string ForceIpSender::NoAnswerAdvice(const std::string& interface, const st
     const std::string address = free ? Ipv4Network{*free, camera->prefix}.text() : "ADDRESS/PREFIX";
     return "Check the camera's power and cable. If it is on and still does not answer, give adapter " + interface +
            " a second address in the camera's network" + (free ? "" : " (a free ADDRESS there with its PREFIX)") +
-           ", through which the camera can be reached as it is: sudo ip addr add " + address + " dev " + interface;
+           ", through which the camera can be reached as it is: sudo ip addr add " + address + " dev " +
+           ShellWord::Quoted(interface);
 }
 
 std::optional<std::array<uint8_t, 6>> ForceIpSender::ParseMac(const std::string& text)

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <charconv>
 
 bool Ipv4Network::overlaps(const Ipv4Network& other) const
 {
@@ -29,13 +30,18 @@ std::optional<unsigned> Ipv4Network::PrefixOf(uint32_t mask)
     return std::nullopt;
 }
 
+// Written by hand rather than by inet_ntop: the stream account names every stream by its
+// camera's address at each refresh.
 std::string Ipv4Network::AddressText(uint32_t address)
 {
-    in_addr in{};
-    in.s_addr = htonl(address);
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &in, text, sizeof text);
-    return text;
+    char text[16];
+    char* at = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        at = std::to_chars(at, text + sizeof text, (address >> shift) & 0xff).ptr;
+        if (shift > 0)
+            *at++ = '.';
+    }
+    return std::string(text, at);
 }
 
 std::optional<uint32_t> Ipv4Network::ParseAddress(const std::string& text)

@@ -59,28 +59,47 @@ bool IsControl(std::string_view sequence)
 
 std::string Utf8Text::Escaped(std::string_view text)
 {
-    return Rewritten(text, false);
+    return Rewritten(text, Controls::Kept);
 }
 
 std::string Utf8Text::Printable(std::string_view text)
 {
-    return Rewritten(text, true);
+    return Rewritten(text, Controls::Escaped);
 }
 
-std::string Utf8Text::Rewritten(std::string_view text, bool controls)
+std::string Utf8Text::PrintableLines(std::string_view text)
+{
+    return Rewritten(text, Controls::EscapedButLineFeeds);
+}
+
+std::string Utf8Text::Rewritten(std::string_view text, Controls controls)
 {
     std::string escaped;
     escaped.reserve(text.size());
     while (!text.empty()) {
         const size_t length = SequenceLength(text);
         const std::string_view sequence = text.substr(0, std::max<size_t>(length, 1));
-        if (length == 0 || (controls && IsControl(sequence)))
+        const bool control = controls != Controls::Kept && IsControl(sequence) &&
+                             !(controls == Controls::EscapedButLineFeeds && sequence == "\n");
+        if (length == 0 || control)
             AppendHex(escaped, sequence);
         else
             escaped.append(sequence);
         text.remove_prefix(sequence.size());
     }
     return escaped;
+}
+
+std::string Utf8Text::Replaced(std::string_view text)
+{
+    std::string replaced;
+    replaced.reserve(text.size());
+    while (!text.empty()) {
+        const size_t length = SequenceLength(text);
+        replaced.append(length == 0 ? std::string_view("\xEF\xBF\xBD") : text.substr(0, length));
+        text.remove_prefix(std::max<size_t>(length, 1));
+    }
+    return replaced;
 }
 
 std::string Utf8Text::Shortened(std::string_view text, size_t most)

@@ -15,6 +15,11 @@ public:
     // Escaped, and also every control character (C0, DEL and C1) written as the \xHH of its
     // bytes: a text for a terminal, where ESC and its kin would act instead of showing.
     static std::string Printable(std::string_view text);
+    // Printable, but line feeds stay: a report of many lines for a terminal.
+    static std::string PrintableLines(std::string_view text);
+    // The text with every byte that is not part of a valid UTF-8 sequence replaced by U+FFFD:
+    // for formats that must be UTF-8 and have no escape for a byte.
+    static std::string Replaced(std::string_view text);
 
     // How many characters of a name from outside (an adapter's, say) a line shows: one
     // unbroken line of hundreds of kilobytes takes the toolkit minutes to lay out.
@@ -24,8 +29,9 @@ public:
     static std::string Shortened(std::string_view text, size_t most = kShownName);
 
 private:
-    // Escaped, with the control characters too when `controls` is set.
-    static std::string Rewritten(std::string_view text, bool controls);
+    enum class Controls { Kept, Escaped, EscapedButLineFeeds };
+    // Escaped, with the control characters as `controls` says.
+    static std::string Rewritten(std::string_view text, Controls controls);
     // The length of the valid sequence at the start of `text`, or 0.
     static size_t SequenceLength(std::string_view text);
 };

@@ -11,6 +11,7 @@
 #include "lossaccount/MachineFilter.h"
 #include "lossaccount/LossVerdict.h"
 #include "lossaccount/StreamAccount.h"
+#include "netcheck/Ipv4Network.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(SlowReceiverWithFilter, LosesAtItsSocketWithNothingMissingAtTheFilter)
     ASSERT_EQ(account.streams.size(), 1u) << "the filter counts the registered stream";
     const StreamLoss& counted = account.streams[0];
     ASSERT_TRUE(counted.camera);
-    EXPECT_EQ(LossVerdict::Ipv4Text(*counted.camera), kCameraAddress);
+    EXPECT_EQ(Ipv4Network::AddressText(*counted.camera), kCameraAddress);
     EXPECT_EQ(counted.packets, kPackets);
     EXPECT_EQ(counted.frames, static_cast<uint64_t>(kBlocks));
     EXPECT_EQ(counted.packetsMissing, 0u);

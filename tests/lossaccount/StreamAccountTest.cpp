@@ -103,6 +103,25 @@ TEST(StreamAccount, EachStreamIsJudgedByWhereItsPacketsWereLost)
     }
 }
 
+TEST(StreamAccount, AnAdapterLosingOnManyStreamsIsCheckedOnce)
+{
+    Reading before{1000, 10, 0, 5};
+    Reading after{1990, 20, 12, 20};
+    HostCounters counters = after.Counters();
+    StreamCounters second = counters.filter->adapters[0].streams[0];
+    second.port = kPort + 1;
+    counters.filter->adapters[0].streams.push_back(second);
+    int asked = 0;
+    const LossAccount account = StreamAccount::Of(before.Counters(), counters, [&asked](const std::string& interface) {
+        ++asked;
+        return kFixes(interface);
+    });
+    ASSERT_EQ(2u, account.Losing().size());
+    for (const StreamLoss* stream : account.Losing())
+        EXPECT_NE(std::string::npos, stream->fix.find("sudo ethtool -G eth1 rx 4096")) << stream->fix;
+    EXPECT_EQ(1, asked) << "the adapter's checks read the machine once";
+}
+
 TEST(StreamAccount, SentencesSayWhereAndWhoAndTheFix)
 {
     const LossAccount socket = StreamAccount::Of(Reading{}.Counters(), Reading{2000, 20, 0, 0, 300}.Counters(), kFixes);

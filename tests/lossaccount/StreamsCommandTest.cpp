@@ -4,6 +4,7 @@
 #include "tests/lossaccount/LossTestSupport.h"
 
 #include "cli/StreamsCommand.h"
+#include "cli/StreamsReport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -136,5 +137,33 @@ TEST(StreamsCommand, WatchPrintsWholeLinesAndEndsWithZeroOnSigint)
             }
         }
         EXPECT_GE(intervals, 1u) << output;
+    }
+}
+
+// Names come from outside (an interface's, a process's /proc/PID/comm), and may be any
+// bytes: the JSON holds them escaped instead of failing, the table and the watch lines show
+// them as text instead of acting on the terminal.
+TEST(StreamsReport, NamesThatAreNoTextShowEscapedInEveryForm)
+{
+    const std::string odd = "k\xff\x1b[2J";
+    LossAccount account;
+    account.adapters.push_back({odd, true, {{"rx_dropped", 3}}, "a note on " + odd});
+    StreamLoss stream;
+    stream.interface = odd;
+    stream.camera = 0xC0000207;
+    stream.port = 50000;
+    stream.socketDrops = 9;
+    stream.owners = {{4242, "r\xfe\x1b]0;x\x07"}};
+    stream.place = LossPlace::Socket;
+    stream.fix = "sudo sysctl -w net.core.rmem_max=33554432";
+    account.streams.push_back(stream);
+
+    std::string json;
+    ASSERT_NO_THROW(json = StreamsReport::Json(account).dump());
+    EXPECT_NE(std::string::npos, json.find("k\\\\xFF")) << json;
+    EXPECT_NE(std::string::npos, json.find("r\\\\xFE")) << json;
+    for (const std::string& text : {StreamsReport::Table(account), StreamsReport::WatchLines(account, "12:00:00")}) {
+        EXPECT_EQ(std::string::npos, text.find_first_of("\x1b\x07\xff\xfe")) << text;
+        EXPECT_NE(std::string::npos, text.find("k\\xFF\\x1B[2J")) << text;
     }
 }

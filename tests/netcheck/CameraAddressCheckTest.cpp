@@ -231,6 +231,8 @@ TEST(ForceIpSender, NoAnswerSaysWhatToTryNextWithTheCommand)
               "address in the camera's network (a free ADDRESS there with its PREFIX), through which the camera can "
               "be reached as it is: sudo ip addr add ADDRESS/PREFIX dev eth1",
               ForceIpSender::NoAnswerAdvice("eth1", std::nullopt));
+    const std::string advice = ForceIpSender::NoAnswerAdvice("$(id)", std::nullopt);
+    EXPECT_EQ("sudo ip addr add ADDRESS/PREFIX dev '$(id)'", advice.substr(advice.rfind("sudo"))) << "pasted, no command runs";
 }
 
 TEST(CameraAddressCheck, NotesWhatIsOddInWhatACameraReports)

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 namespace {
@@ -192,6 +193,12 @@ TEST(FixScript, SaysWhenThereIsNothingToFixAndRefusesWhatIsNoFile)
     err.str("");
     EXPECT_FALSE(FixScript::Write(folder + "/fifo", {}, err)) << "a FIFO without a reader is refused, not waited on";
     EXPECT_TRUE(FixScript::Write(folder + "/fix.sh", {}, err)) << err.str();
+    EXPECT_EQ(0, ::access((folder + "/fix.sh").c_str(), X_OK));
+    ASSERT_EQ(0, ::chmod((folder + "/fix.sh").c_str(), 0644));
+    EXPECT_TRUE(FixScript::Write(folder + "/fix.sh", {}, err)) << err.str();
+    struct stat written {};
+    ASSERT_EQ(0, ::stat((folder + "/fix.sh").c_str(), &written));
+    EXPECT_EQ(0755u, written.st_mode & 07777) << "a script written over an older file runs too";
 }
 
 TEST(OwnerReader, TellsTheManagerFromItsStateFilesInRun)

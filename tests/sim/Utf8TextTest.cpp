@@ -39,6 +39,23 @@ TEST(Utf8Text, APrintableTextAlsoEscapesEveryControlCharacter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.printable, Utf8Text::Printable(c.text)) << c.printable;
+    EXPECT_EQ("one\n\\x1B[2Jtwo\\x09\n", Utf8Text::PrintableLines("one\n\x1b[2Jtwo\t\n")) << "lines stay lines";
+}
+
+TEST(Utf8Text, ReplacedTextHasTheReplacementCharacterForEachBadByte)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string text;
+        std::string replaced;
+    } cases[] = {
+        {"caf\xc3\xa9 \x1b", "caf\xc3\xa9 \x1b"},
+        {"eth\xff", "eth" + replacement},
+        {"cut\xe2\x82", "cut" + replacement + replacement},
+        {"\xed\xa0\x80x", replacement + replacement + replacement + "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.replaced, Utf8Text::Replaced(c.text)) << c.text;
 }
 
 TEST(Utf8Text, ALongTextIsShortenedToWholeCharactersAndAnEllipsis)
