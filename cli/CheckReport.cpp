@@ -1,6 +1,6 @@
 #include "cli/CheckReport.h"
 
-#include "cli/TextTable.h"
+#include "text/TextTable.h"
 
 #include "product/ProductInfo.h"
 #include "text/Utf8Text.h"

@@ -1,6 +1,6 @@
 #include "cli/DiscoverReport.h"
 
-#include "cli/TextTable.h"
+#include "text/TextTable.h"
 #include "hostnet/GvcpDiscovery.h"
 #include "text/Utf8Text.h"
 

@@ -1,6 +1,6 @@
 #include "cli/StreamsReport.h"
 
-#include "cli/TextTable.h"
+#include "text/TextTable.h"
 #include "lossaccount/LossVerdict.h"
 #include "netcheck/Ipv4Network.h"
 #include "text/Utf8Text.h"

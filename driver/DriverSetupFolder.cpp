@@ -1,5 +1,7 @@
 #include "driver/DriverSetupFolder.h"
 
+#include "xdpfilter/FilterPaths.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -23,10 +25,10 @@ std::optional<wxString> DriverSetupFolder::FromEnvironment()
 
 std::optional<wxString> DriverSetupFolder::Packaged(const wxString& programFolder)
 {
-    wxFileName folder = wxFileName::DirName(programFolder + "/../lib/kestrine/filter");
+    wxFileName folder =
+        wxFileName::DirName(wxString::FromUTF8(FilterPaths::PackageFolderOf(programFolder.utf8_string())));
     folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    std::vector<wxString> files = CollectSetupFiles(folder.GetPath());
-    if (!TakeMainFile(files))
+    if (!Examine(folder.GetPath()).mainFile)
         return std::nullopt;
     return folder.GetPath();
 }

@@ -3,6 +3,7 @@
 #include "filtertool/ServeLoop.h"
 #include "filtertool/StatusReport.h"
 #include "product/ProductInfo.h"
+#include "text/Utf8Text.h"
 #include "xdpfilter/FilterHelper.h"
 #include "xdpfilter/FilterState.h"
 #include "xdpfilter/InterfaceName.h"
@@ -31,11 +32,11 @@ void RequireInterfaceNames(const Arguments& names)
 int Reported(const FilterResult& result, std::ostream& out, std::ostream& err)
 {
     if (!result.ok) {
-        err << "kestrine-filter: " << result.text << std::endl;
+        err << "kestrine-filter: " << Utf8Text::PrintableLines(result.text) << std::endl;
         return FilterCommand::kFailed;
     }
     if (!result.text.empty())
-        out << result.text << std::endl;
+        out << Utf8Text::PrintableLines(result.text) << std::endl;
     return FilterCommand::kDone;
 }
 
@@ -87,14 +88,14 @@ int Status(const Arguments& rest, std::ostream& out, std::ostream& err)
     RequireInterfaceNames(names);
     for (const std::string& name : names) {
         if (InterfaceName::Index(name) == 0) {
-            err << "kestrine-filter: there is no interface named " << name << std::endl;
+            err << "kestrine-filter: there is no interface named " << Utf8Text::Printable(name) << std::endl;
             return FilterCommand::kFailed;
         }
     }
     std::string problem;
     const FilterSnapshot snapshot = FilterState::Read(problem);
     if (!problem.empty())
-        err << "kestrine-filter: " << problem << std::endl;
+        err << "kestrine-filter: " << Utf8Text::Printable(problem) << std::endl;
     if (snapshot.adapters.empty() && !problem.empty())
         return FilterCommand::kFailed;
     if (json)
@@ -147,7 +148,7 @@ int FilterCommand::Run(const std::vector<std::string>& arguments, std::ostream& 
             throw ::Usage{arguments.empty() ? "no command given" : "unknown command: " + arguments[0]};
         return command->second(Arguments(arguments.begin() + 1, arguments.end()), out, err);
     } catch (const ::Usage& usage) {
-        err << "kestrine-filter: " << usage.problem << "\n" << Usage();
+        err << "kestrine-filter: " << Utf8Text::Printable(usage.problem) << "\n" << Usage();
         return kWrongUsage;
     }
 }

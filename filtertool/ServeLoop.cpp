@@ -69,7 +69,7 @@ int ServeLoop::Run(std::ostream& log)
     ChangeLog problems(log);
     attachments.Say(control.Restore().text);
     while (!stopRequested) {
-        attachments.Say(control.Reattach(false).text);
+        attachments.Say(control.Reattach().text);
         Publish(control, problems);
         const timespec second{1, 0};
         ::nanosleep(&second, nullptr);

@@ -1,6 +1,6 @@
 #include "filtertool/StatusReport.h"
 
-#include "text/Utf8Text.h"
+#include "text/TextTable.h"
 
 #include "xdpfilter/SnapshotJson.h"
 
@@ -9,25 +9,6 @@
 namespace {
 
 using Row = std::vector<std::string>;
-
-// Columns two spaces apart, each as wide as its widest cell; no spaces at a line's end.
-std::string Columns(const std::vector<Row>& rows)
-{
-    std::vector<size_t> widths;
-    for (const Row& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
-        for (size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    }
-    std::string text;
-    for (const Row& row : rows) {
-        std::string line;
-        for (size_t i = 0; i < row.size(); ++i)
-            line += row[i] + std::string(i + 1 < row.size() ? widths[i] - row[i].size() + 2 : 0, ' ');
-        text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
-    }
-    return text;
-}
 
 std::string Program(const AdapterFilter& adapter)
 {
@@ -77,14 +58,12 @@ std::string StatusReport::Table(const FilterSnapshot& snapshot, const std::vecto
     std::vector<Row> streams{{"INTERFACE", "CAMERA", "PORT", "PACKETS", "BYTES", "BLOCKS", "ENDED", "LEADERS",
                               "TRAILERS", "MISSING", "BLOCKS MISSING", "LATE"}};
     for (const AdapterFilter& adapter : selected.adapters) {
-        // A name may be any bytes; the table shows it as text.
-        const std::string shown = Utf8Text::Escaped(adapter.interface);
-        adapters.push_back({shown, Filter(adapter), Program(adapter)});
+        adapters.push_back({adapter.interface, Filter(adapter), Program(adapter)});
         for (const StreamCounters& stream : adapter.streams)
-            streams.push_back(StreamRow(shown, stream));
+            streams.push_back(StreamRow(adapter.interface, stream));
     }
-    text += "\n" + Columns(adapters);
+    text += "\n" + TextTable::Aligned(std::move(adapters));
     if (streams.size() > 1)
-        text += "\n" + Columns(streams);
+        text += "\n" + TextTable::Aligned(std::move(streams));
     return text;
 }

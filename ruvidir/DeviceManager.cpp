@@ -1,9 +1,9 @@
 #include "ruvidir/DeviceManager.h"
 
 #include "ruvidir/ExceptionThrower.h"
+#include "ruvidir/LibraryText.h"
 
 #include <charconv>
-#include <cstring>
 #include <stdexcept>
 
 namespace qvPELLIX::ruvidir {
@@ -78,13 +78,12 @@ bool DeviceManager::syncDeviceList()
 unsigned long DeviceManager::devicesLeftOut() const
 {
     ComponentHandle handle = kNoComponent;
-    char text[32] = {};
-    uint64_t size = sizeof text;
-    if (DMR_FindComponent(deviceList_, "DevicesLeftOut", &handle, kFindAnyComponent, 0) != 0 ||
-        handle == kNoComponent || DMR_ReadPropertyString(handle, text, &size, "", 0) != 0)
+    if (DMR_FindComponent(deviceList_, "DevicesLeftOut", &handle, kFindAnyComponent, 0) != 0 || handle == kNoComponent)
         return 0;
+    const LibraryText::Answer answer = LibraryText::propertyString(handle, 0, "");
     unsigned long count = 0;
-    std::from_chars(text, text + ::strnlen(text, sizeof text), count);
+    if (answer.result == 0)
+        std::from_chars(answer.text.data(), answer.text.data() + answer.text.size(), count);
     return count;
 }
 

@@ -1,5 +1,6 @@
 #include "sim/HostFilterDriver.h"
 
+#include "xdpfilter/AtomicFile.h"
 #include "xdpfilter/FilterHelper.h"
 #include "xdpfilter/FilterState.h"
 
@@ -19,9 +20,7 @@ bool HostFilterDriver::Enabled(const FilterSnapshot& snapshot, const std::string
 
 FilterResult HostFilterDriver::Install(const std::string& mainSetupFile)
 {
-    const size_t slash = mainSetupFile.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : mainSetupFile.substr(0, slash);
-    return FilterHelper().Install(folder);
+    return FilterHelper().Install(AtomicFile::FolderOf(mainSetupFile));
 }
 
 FilterResult HostFilterDriver::Remove()

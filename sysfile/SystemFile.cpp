@@ -250,12 +250,13 @@ bool SystemFile::checkWritable(const struct stat& st)
 {
     // The mode of a file on a read-only mount tells nothing about why it cannot be written.
     struct statvfs fs {};
-    if ((::fstatvfs(fd_, &fs) == 0 && (fs.f_flag & ST_RDONLY)) ||
-        (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno == EROFS))
+    const bool writable = ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0;
+    const int accessError = writable ? 0 : errno;
+    if ((::fstatvfs(fd_, &fs) == 0 && (fs.f_flag & ST_RDONLY)) || accessError == EROFS)
         return fail("is on a read-only file system", 0);
     // A file without any write permission is meant to stay as it is, even for root, who
     // could write it anyway.
-    if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    if ((st.st_mode & 0222) == 0 || !writable) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         return fail(std::string("is not writable (mode ") + mode + ")", 0);

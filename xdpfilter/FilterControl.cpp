@@ -191,9 +191,9 @@ FilterResult FilterControl::Restore()
     return {true, Lines(loaded.text, ReattachLocked(record).text)};
 }
 
-FilterResult FilterControl::Reattach(bool wait)
+FilterResult FilterControl::Reattach()
 {
-    const FilterLock lock(paths_.stateFile, wait);
+    const FilterLock lock(paths_.stateFile, false);
     if (!lock.held())
         return lock.problem().empty() ? FilterResult::Done("") : Unlocked(lock);
     FilterRecord record;

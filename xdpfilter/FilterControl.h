@@ -27,9 +27,9 @@ public:
     // After a restart: loads the filter again from where it was installed from (when the
     // record says it is installed and the kernel has it not), then as Reattach.
     FilterResult Restore();
-    // Attaches the installed filter to every recorded adapter that exists and lacks it.
-    // With `wait` false it does nothing while another change holds the lock.
-    FilterResult Reattach(bool wait);
+    // Attaches the installed filter to every recorded adapter that exists and lacks it; does
+    // nothing while another change holds the lock (the next try comes soon).
+    FilterResult Reattach();
 
     const FilterPaths& paths() const { return paths_; }
 

@@ -10,9 +10,10 @@
 
 namespace {
 
-// pkexec's own exit statuses: the authorisation was refused or dismissed (126), or it
-// failed or the helper could not be run (127). The helper itself exits with 0, 1 or 2.
-constexpr int kNotAuthorised = 126;
+// pkexec's own exit statuses: its dialog was dismissed (126), or the authorisation was
+// refused or failed, or the helper could not be run (127). The helper itself exits with 0,
+// 1 or 2.
+constexpr int kDismissed = 126;
 constexpr int kCannotRun = 127;
 
 std::string Trimmed(std::string text)
@@ -81,14 +82,14 @@ FilterResult FilterHelper::Run(const std::vector<std::string>& arguments)
     const ChildProcess run = ChildProcess::Run(argv);
     if (run.exitCode == 0)
         return FilterResult::Done(Trimmed(run.output));
-    if (run.exitCode == kNotAuthorised)
-        return FilterResult::Failed("the authorisation was refused or cancelled; nothing was changed");
+    if (run.exitCode == kDismissed)
+        return FilterResult::Failed("the authorisation was cancelled; nothing was changed");
     if (run.exitCode == kCannotRun)
-        return FilterResult::Failed("the authorisation failed or " + helperPath_ +
+        return FilterResult::Failed("the authorisation was refused or failed, or " + helperPath_ +
                                     " could not be run; nothing was changed" +
                                     (run.error.empty() ? "" : " (" + Trimmed(run.error) + ")"));
-    // The helper's reason is its first line, after its name.
-    std::string reason = Trimmed(run.error.substr(0, run.error.find('\n')));
+    // The helper's reason, of one line or more, after its name and before any usage.
+    std::string reason = Trimmed(run.error.substr(0, run.error.find("\nusage:")));
     const std::string prefix = std::string(FilterNames::kHelperProgram) + ": ";
     if (reason.rfind(prefix, 0) == 0)
         reason.erase(0, prefix.size());

@@ -34,6 +34,10 @@ std::string FilterPaths::ProgramFolder()
 
 std::string FilterPaths::PackageFolder()
 {
-    const std::string bin = ProgramFolder();
-    return bin.substr(0, bin.rfind('/')) + "/lib/kestrine/filter";
+    return PackageFolderOf(ProgramFolder());
+}
+
+std::string FilterPaths::PackageFolderOf(const std::string& programFolder)
+{
+    return programFolder.substr(0, programFolder.rfind('/')) + "/lib/kestrine/filter";
 }

@@ -14,6 +14,8 @@ struct FilterPaths {
     // The folder the filter object is installed from when none is given: lib/kestrine/filter
     // beside this program's bin/ folder, as the package lays it out.
     static std::string PackageFolder();
+    // The same beside the bin/ folder `programFolder`.
+    static std::string PackageFolderOf(const std::string& programFolder);
     // The folder of the running program, without a trailing slash.
     static std::string ProgramFolder();
 };

@@ -86,16 +86,20 @@ TEST(FilterHelper, AsAUserRunsTheHelperThroughPkexecAndReportsWhatItAnswered)
     } cases[] = {
         {"authorised: the helper's own output", fake.Script("runs", "echo \"ran $*\""), true,
          std::string("ran ") + kHelper + " enable eth7"},
-        {"refused or cancelled", fake.Script("refuses", "exit 126"), false,
-         "the authorisation was refused or cancelled; nothing was changed"},
-        {"authentication failed", fake.Script("fails", "echo 'Error executing command as another user' >&2; exit 127"),
+        {"the dialog dismissed", fake.Script("dismissed", "exit 126"), false,
+         "the authorisation was cancelled; nothing was changed"},
+        {"refused or failed", fake.Script("fails", "echo 'Error executing command as another user' >&2; exit 127"),
          false,
-         std::string("the authorisation failed or ") + kHelper +
+         std::string("the authorisation was refused or failed, or ") + kHelper +
              " could not be run; nothing was changed (Error executing command as another user)"},
         {"the helper's failure: its reason, without its name or the usage after it",
          fake.Script("helper-fails", "echo 'kestrine-filter: there is no interface named eth7' >&2; "
                                      "echo 'usage: ...' >&2; exit 1"),
          false, "there is no interface named eth7"},
+        {"a reason of two lines: both, or the window would call a failure a success",
+         fake.Script("helper-fails-twice", "echo 'kestrine-filter: the capture filter is installed from /f' >&2; "
+                                           "echo 'systemctl enable kestrine-filter.service failed: no' >&2; exit 1"),
+         false, "the capture filter is installed from /f\nsystemctl enable kestrine-filter.service failed: no"},
         {"no pkexec", "/nonexistent/pkexec", false,
          "changing the capture filter needs an administrator's authorisation, and /nonexistent/pkexec is not "
          "installed (Debian package pkexec)"},

@@ -1,4 +1,4 @@
-#include "cli/TextTable.h"
+#include "text/TextTable.h"
 
 #include "text/Utf8Text.h"
 
