@@ -2,9 +2,8 @@
 
 #include "xdpfilter/AttachedProgram.h"
 #include "xdpfilter/FilterPaths.h"
+#include "xdpfilter/LinkXdpIds.h"
 #include "xdpfilter/StreamMapReader.h"
-
-#include <net/if.h>
 
 #include <map>
 
@@ -12,22 +11,19 @@ bool KernelSnapshot::Read(const FilterPins& pins, FilterSnapshot& snapshot, std:
 {
     snapshot = {};
     snapshot.installed = pins.Installed();
+    std::map<unsigned, LinkXdpIds::Link> links;
+    if (!LinkXdpIds::Read(links, problem))
+        return false;
     std::map<unsigned, size_t> adapterOf;
-    if (struct if_nameindex* all = ::if_nameindex()) {
-        std::map<unsigned, std::string> byIndex;
-        for (const struct if_nameindex* entry = all; entry->if_index != 0; ++entry)
-            byIndex[entry->if_index] = entry->if_name;
-        ::if_freenameindex(all);
-        for (const auto& [index, name] : byIndex) {
-            const AttachedProgram program = AttachedProgram::Xdp(index);
-            AdapterFilter adapter;
-            adapter.interface = name;
-            adapter.programId = program.id;
-            adapter.programName = program.name;
-            adapter.attached = program.Is(FilterNames::kXdpProgram);
-            adapterOf[index] = snapshot.adapters.size();
-            snapshot.adapters.push_back(adapter);
-        }
+    for (const auto& [index, link] : links) {
+        const AttachedProgram program{link.programId, AttachedProgram::NameOf(link.programId)};
+        AdapterFilter adapter;
+        adapter.interface = link.name;
+        adapter.programId = program.id;
+        adapter.programName = program.name;
+        adapter.attached = program.Is(FilterNames::kXdpProgram);
+        adapterOf[index] = snapshot.adapters.size();
+        snapshot.adapters.push_back(adapter);
     }
     if (!snapshot.installed)
         return true;

@@ -4,11 +4,16 @@
 #include <map>
 #include <string>
 
-// The id of the XDP program on each interface, as rtnetlink's link dump tells anyone
-// (IFLA_XDP, IFLA_XDP_PROG_ID): what a user without privileges can know of what is
-// attached. Interfaces without one have 0.
+// Every interface with the id of its XDP program, from one rtnetlink link dump (IFLA_XDP):
+// what anyone may know of what is attached, without privileges, and for all interfaces at
+// the cost of one question. Interfaces without one have 0.
 class LinkXdpIds {
 public:
-    // False with `problem` when the kernel cannot be asked.
-    static bool Read(std::map<std::string, uint32_t>& ids, std::string& problem);
+    struct Link {
+        std::string name;
+        uint32_t programId = 0;
+    };
+
+    // By interface index. False with `problem` when the kernel cannot be asked.
+    static bool Read(std::map<unsigned, Link>& links, std::string& problem);
 };

@@ -27,9 +27,12 @@ bool PublishedSnapshot::Read(const std::string& path, FilterSnapshot& snapshot, 
         problem = path + ": " + problem;
         return false;
     }
-    std::map<std::string, uint32_t> ids;
-    if (!LinkXdpIds::Read(ids, problem))
+    std::map<unsigned, LinkXdpIds::Link> links;
+    if (!LinkXdpIds::Read(links, problem))
         return false;
+    std::map<std::string, uint32_t> ids;
+    for (const auto& [index, link] : links)
+        ids[link.name] = link.programId;
     for (AdapterFilter& adapter : snapshot.adapters) {
         const auto now = ids.find(adapter.interface);
         const uint32_t id = now == ids.end() ? 0 : now->second;
