@@ -1,10 +1,6 @@
 #include "netcheck/KernelRoutes.h"
 
-#include <libmnl/libmnl.h>
-
-#include <ctime>
-#include <memory>
-#include <vector>
+#include "netlink/NetlinkRequest.h"
 
 #include <arpa/inet.h>
 #include <linux/rtnetlink.h>
@@ -12,10 +8,6 @@
 #include <sys/socket.h>
 
 namespace {
-
-struct SocketCloser {
-    void operator()(mnl_socket* socket) const { mnl_socket_close(socket); }
-};
 
 int ReadOutputInterface(const nlmsghdr* message, void* data)
 {
@@ -36,31 +28,15 @@ int ReadOutputInterface(const nlmsghdr* message, void* data)
 
 std::optional<std::string> KernelRoutes::OutgoingInterface(uint32_t address) const
 {
-    const std::unique_ptr<mnl_socket, SocketCloser> socket(mnl_socket_open(NETLINK_ROUTE));
-    if (!socket || mnl_socket_bind(socket.get(), 0, MNL_SOCKET_AUTOPID) < 0)
-        return std::nullopt;
-    const timeval limit{1, 0};
-    setsockopt(mnl_socket_get_fd(socket.get()), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-
-    std::vector<char> buffer(MNL_SOCKET_BUFFER_SIZE);
-    nlmsghdr* request = mnl_nlmsg_put_header(buffer.data());
-    request->nlmsg_type = RTM_GETROUTE;
-    request->nlmsg_flags = NLM_F_REQUEST;
-    request->nlmsg_seq = static_cast<uint32_t>(std::time(nullptr));
-    auto* route = static_cast<rtmsg*>(mnl_nlmsg_put_extra_header(request, sizeof(rtmsg)));
+    NetlinkRequest request(RTM_GETROUTE, 0, sizeof(rtmsg));
+    auto* route = request.header<rtmsg>();
     route->rtm_family = AF_INET;
     route->rtm_dst_len = 32;
-    mnl_attr_put_u32(request, RTA_DST, htonl(address));
-    if (mnl_socket_sendto(socket.get(), request, request->nlmsg_len) < 0)
-        return std::nullopt;
-
-    const unsigned portId = mnl_socket_get_portid(socket.get());
-    const uint32_t sequence = request->nlmsg_seq;
+    mnl_attr_put_u32(request.message(), RTA_DST, htonl(address));
     uint32_t outputIndex = 0;
-    const ssize_t size = mnl_socket_recvfrom(socket.get(), buffer.data(), buffer.size());
-    // An unreachable destination comes back as a netlink error, which mnl_cb_run reports.
-    if (size <= 0 || mnl_cb_run(buffer.data(), static_cast<size_t>(size), sequence, portId, ReadOutputInterface,
-                                &outputIndex) < 0 || outputIndex == 0)
+    std::string problem;
+    // An unreachable destination comes back as a netlink error.
+    if (!request.Run(ReadOutputInterface, &outputIndex, problem) || outputIndex == 0)
         return std::nullopt;
     char name[IF_NAMESIZE] = {};
     if (!::if_indextoname(outputIndex, name))

@@ -1,16 +1,12 @@
 #include "netcheck/LinkReader.h"
 
-#include <libmnl/libmnl.h>
+#include "netlink/NetlinkRequest.h"
+
 #include <linux/if.h>
 #include <linux/if_link.h>
 #include <linux/rtnetlink.h>
 
-#include <cerrno>
-#include <cstring>
 #include <iterator>
-#include <ctime>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -65,11 +61,6 @@ InterfaceSettings::Link LinkOf(const Attributes& found)
     return link;
 }
 
-std::string Failed(const char* step)
-{
-    return std::string("cannot be read (netlink ") + step + "): " + std::strerror(errno);
-}
-
 }  // namespace
 
 std::string LinkReader::OperstateName(unsigned state)
@@ -83,29 +74,14 @@ LinkReader::Answer LinkReader::Read(unsigned index)
     const auto missing = [](const std::string& why) {
         return Answer{Reading<InterfaceSettings::Mtu>::Missing(why), Reading<InterfaceSettings::Link>::Missing(why)};
     };
-    const std::unique_ptr<mnl_socket, decltype(&mnl_socket_close)> socket(mnl_socket_open(NETLINK_ROUTE),
-                                                                          mnl_socket_close);
-    if (!socket || mnl_socket_bind(socket.get(), 0, MNL_SOCKET_AUTOPID) < 0)
-        return missing(Failed("socket"));
     // A link message carries the interface's statistics and more; a page may not hold it.
-    std::vector<char> buffer(32768);
-    nlmsghdr* request = mnl_nlmsg_put_header(buffer.data());
-    request->nlmsg_type = RTM_GETLINK;
-    request->nlmsg_flags = NLM_F_REQUEST;
-    request->nlmsg_seq = static_cast<unsigned>(std::time(nullptr));
-    auto* link = static_cast<ifinfomsg*>(mnl_nlmsg_put_extra_header(request, sizeof(ifinfomsg)));
+    NetlinkRequest request(RTM_GETLINK, 0, sizeof(ifinfomsg), 32768);
+    auto* link = request.header<ifinfomsg>();
     link->ifi_family = AF_UNSPEC;
     link->ifi_index = static_cast<int>(index);
-    const unsigned sequence = request->nlmsg_seq;
-    if (mnl_socket_sendto(socket.get(), request, request->nlmsg_len) < 0)
-        return missing(Failed("send"));
-    // The answer to a request for one link is one message (or an error), no dump.
-    const ssize_t size = mnl_socket_recvfrom(socket.get(), buffer.data(), buffer.size());
     Attributes found;
-    if (size < 0 ||
-        mnl_cb_run(buffer.data(), static_cast<size_t>(size), sequence, mnl_socket_get_portid(socket.get()), OnMessage,
-                   &found) < 0)
-        return missing(Failed("answer"));
+    if (std::string problem; !request.Run(OnMessage, &found, problem))
+        return missing(problem);
     if (!found.answered)
         return missing("no link message from the kernel");
     return {MtuOf(found), Reading<InterfaceSettings::Link>::Of(LinkOf(found))};

@@ -1,14 +1,9 @@
 #include "xdpfilter/LinkXdpIds.h"
 
-#include <libmnl/libmnl.h>
+#include "netlink/NetlinkRequest.h"
+
 #include <linux/if_link.h>
 #include <linux/rtnetlink.h>
-
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -73,37 +68,10 @@ int OnMessage(const nlmsghdr* message, void* data)
 bool LinkXdpIds::Read(std::map<unsigned, Link>& links, std::string& problem)
 {
     links.clear();
-    const std::unique_ptr<mnl_socket, decltype(&mnl_socket_close)> socket(mnl_socket_open(NETLINK_ROUTE),
-                                                                          mnl_socket_close);
-    if (!socket || mnl_socket_bind(socket.get(), 0, MNL_SOCKET_AUTOPID) < 0) {
-        problem = std::string("cannot open rtnetlink: ") + std::strerror(errno);
-        return false;
-    }
-    std::vector<char> buffer(65536);
-    nlmsghdr* request = mnl_nlmsg_put_header(buffer.data());
-    request->nlmsg_type = RTM_GETLINK;
-    request->nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request->nlmsg_seq = static_cast<unsigned>(std::time(nullptr));
-    auto* link = static_cast<ifinfomsg*>(mnl_nlmsg_put_extra_header(request, sizeof(ifinfomsg)));
-    link->ifi_family = AF_UNSPEC;
-    const unsigned sequence = request->nlmsg_seq;
-    if (mnl_socket_sendto(socket.get(), request, request->nlmsg_len) < 0) {
-        problem = std::string("cannot ask rtnetlink for the links: ") + std::strerror(errno);
-        return false;
-    }
-    const unsigned portId = mnl_socket_get_portid(socket.get());
-    int result = MNL_CB_OK;
-    while (result > MNL_CB_STOP) {
-        const ssize_t size = mnl_socket_recvfrom(socket.get(), buffer.data(), buffer.size());
-        if (size < 0) {
-            result = MNL_CB_ERROR;
-            break;
-        }
-        result = mnl_cb_run(buffer.data(), static_cast<size_t>(size), sequence, portId, OnMessage, &links);
-    }
-    if (result < 0) {
-        problem = std::string("cannot read the links from rtnetlink: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
+    NetlinkRequest request(RTM_GETLINK, NLM_F_DUMP, sizeof(ifinfomsg), 65536);
+    request.header<ifinfomsg>()->ifi_family = AF_UNSPEC;
+    if (request.Run(OnMessage, &links, problem))
+        return true;
+    problem = "the links' XDP programs " + problem;
+    return false;
 }

@@ -14,7 +14,7 @@ import sys
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
 # Lowest first. "qvsdk" is how the SDK's headers are named (sdk/include/qvsdk/...).
 LAYERS = [
-    {"sdk", "qvsdk", "product", "text", "gvcp"},       # shared facts, protocols and texts
+    {"sdk", "qvsdk", "product", "text", "gvcp", "netlink"},  # shared facts, protocols, texts, kernel requests
     {"hostnet", "netcheck", "xdpfilter", "sysfile"},  # the real machine, the system file
     {"lossaccount"},                                  # reads the machine too, judged with the filter's counters
     {"sim", "cli", "filtertool"},                     # the stand-in libraries and the commands
