@@ -74,9 +74,12 @@ std::optional<std::vector<CheckReport::Interface>> CheckCommand::Measured(const 
                                                                           bool named, std::ostream& err)
 {
     std::vector<CheckReport::Interface> interfaces;
+    if (names.empty())
+        return interfaces;
+    const SettingsReader::Machine machine = SettingsReader::ReadMachine();
     for (const std::string& name : names) {
         try {
-            interfaces.push_back({name, NetworkChecks::Of(name)});
+            interfaces.push_back({name, NetworkChecks::Of(name, machine)});
         } catch (const UnknownInterface& e) {
             // One that was listed but is gone by now (removed while the list was read) has
             // nothing to report; one the user asked for does.

@@ -17,9 +17,12 @@ bool AdapterChecks::Watched(const std::string& interfaceName, const std::vector<
 std::vector<AdapterChecks::Adapter> AdapterChecks::Of(const std::vector<std::string>& interfaceNames)
 {
     std::vector<Adapter> adapters;
+    if (interfaceNames.empty())
+        return adapters;
+    const SettingsReader::Machine machine = SettingsReader::ReadMachine();
     for (const std::string& interfaceName : interfaceNames) {
         try {
-            adapters.push_back({interfaceName, NetworkChecks::Of(interfaceName)});
+            adapters.push_back({interfaceName, NetworkChecks::Of(interfaceName, machine)});
         } catch (const UnknownInterface&) {
             // Removed since the list was built; the next rebuild drops its row.
         }

@@ -7,3 +7,8 @@ std::vector<Check> NetworkChecks::Of(const std::string& interfaceName)
 {
     return Verdicts::All(SettingsReader::Read(interfaceName));
 }
+
+std::vector<Check> NetworkChecks::Of(const std::string& interfaceName, const SettingsReader::Machine& machine)
+{
+    return Verdicts::All(SettingsReader::Read(interfaceName, machine));
+}

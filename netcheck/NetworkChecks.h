@@ -1,6 +1,7 @@
 #pragma once
 
 #include "netcheck/Check.h"
+#include "netcheck/SettingsReader.h"
 
 #include <string>
 #include <vector>
@@ -10,4 +11,6 @@ class NetworkChecks {
 public:
     // Throws UnknownInterface (netcheck/SettingsReader.h) for a name that names no interface.
     static std::vector<Check> Of(const std::string& interfaceName);
+    // The same with the machine's shared settings read already, for a report of many.
+    static std::vector<Check> Of(const std::string& interfaceName, const SettingsReader::Machine& machine);
 };

@@ -8,6 +8,9 @@
 #include "netcheck/OwnerReader.h"
 #include "netcheck/SysctlReader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <net/if.h>
 
 UnknownInterface::UnknownInterface(const std::string& name)
@@ -15,32 +18,35 @@ UnknownInterface::UnknownInterface(const std::string& name)
 {
 }
 
-namespace {
-
-// The other adapters that are up, loopback left out (the kernel filters nothing there), with
-// their own values: what a fix of the reverse-path filter must not loosen.
-std::vector<InterfaceSettings::OtherRpFilter> OtherRpFilters(const std::string& name)
+SettingsReader::Machine SettingsReader::ReadMachine()
 {
-    std::vector<InterfaceSettings::OtherRpFilter> others;
+    Machine machine;
+    InterfaceSettings& shared = machine.shared;
+    shared.rpFilterAll = SysctlReader::RpFilterAll();
+    shared.rpFilterDefault = SysctlReader::RpFilterDefault();
+    shared.defaultRoute = DefaultRoute::Exists();
+    shared.rmemDefault = SysctlReader::RmemDefault();
+    shared.rmemMax = SysctlReader::RmemMax();
+    shared.firewall = FirewallReader::Ruleset();
+    shared.localPorts = FirewallReader::LocalPorts();
+    // Loopback is left out: the kernel filters nothing there.
     for (const InterfaceList::Entry& entry : InterfaceList::Up()) {
-        if (entry.loopback || entry.name == name)
+        if (entry.loopback)
             continue;
         if (const auto value = SysctlReader::RpFilter(entry.name).value)
-            others.push_back({entry.name, *value});
+            machine.upRpFilters.push_back({entry.name, *value});
     }
-    return others;
+    return machine;
 }
 
-}  // namespace
-
-InterfaceSettings SettingsReader::Read(const std::string& name)
+InterfaceSettings SettingsReader::Read(const std::string& name, const Machine& machine)
 {
     const unsigned index = name.size() < IF_NAMESIZE ? ::if_nametoindex(name.c_str()) : 0;
     if (index == 0)
         throw UnknownInterface(name);
     const EthtoolReader ethtool;
     LinkReader::Answer link = LinkReader::Read(index);
-    InterfaceSettings settings;
+    InterfaceSettings settings = machine.shared;
     settings.name = name;
     settings.coalescing = ethtool.Coalescing(name);
     settings.mtu = std::move(link.mtu);
@@ -48,15 +54,10 @@ InterfaceSettings SettingsReader::Read(const std::string& name)
     settings.channels = ethtool.Channels(name);
     settings.speedMbps = SysctlReader::SpeedMbps(name);
     settings.link = std::move(link.link);
-    settings.rpFilterAll = SysctlReader::RpFilterAll();
-    settings.rpFilterDefault = SysctlReader::RpFilterDefault();
     settings.rpFilter = SysctlReader::RpFilter(name);
-    settings.defaultRoute = DefaultRoute::Exists();
-    settings.otherRpFilters = OtherRpFilters(name);
-    settings.rmemDefault = SysctlReader::RmemDefault();
-    settings.rmemMax = SysctlReader::RmemMax();
-    settings.firewall = FirewallReader::Ruleset();
-    settings.localPorts = FirewallReader::LocalPorts();
+    // The other adapters' values: what a fix of the reverse-path filter must not loosen.
+    std::copy_if(machine.upRpFilters.begin(), machine.upRpFilters.end(), std::back_inserter(settings.otherRpFilters),
+                 [&name](const InterfaceSettings::OtherRpFilter& other) { return other.name != name; });
     settings.owner = OwnerReader::Of(name, index);
     // Removed while it was read (its name perhaps given to another since): what was read
     // is not its own.
