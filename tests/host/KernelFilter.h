@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/host/FilterScratch.h"
+
 #include <string>
 
 // The capture filter installed in the kernel for a test. In host mode the driver is the
@@ -21,11 +23,6 @@ public:
     std::string Enable(const std::string& interfaceName) const;
 
 private:
-    bool Mount();
-    void Unmount();
-
-    std::string folder_;
-    std::string bpffs_;
-    bool mounted_ = false;
+    FilterScratch scratch_;
     std::string problem_;
 };

@@ -1,28 +1,22 @@
 #include "tests/xdpfilter/FilterNamespace.h"
 
+#include "tests/host/FilterScratch.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 std::string problem = "FilterNamespace::Enter was not called";
-std::string scratch;
-
-void RemoveScratch()
-{
-    if (scratch.empty())
-        return;
-    ::umount2((scratch + "/bpf").c_str(), MNT_DETACH);
-    HostTest::Run({"rm", "-rf", scratch});
-}
+// Lives until the program ends, as the namespace does.
+std::unique_ptr<FilterScratch> scratch;
 
 }  // namespace
 
@@ -36,22 +30,12 @@ void FilterNamespace::Enter()
         problem = std::string("cannot make network and mount namespaces: ") + std::strerror(errno);
         return;
     }
-    char pattern[] = "/tmp/kestrine-filter-test-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        problem = std::string("cannot make a scratch folder: ") + std::strerror(errno);
+    scratch = std::make_unique<FilterScratch>();
+    std::atexit([] { scratch.reset(); });
+    if (!scratch->problem().empty()) {
+        problem = scratch->problem();
         return;
     }
-    scratch = pattern;
-    std::atexit(RemoveScratch);
-    ::chmod(scratch.c_str(), 0755);  // the published file is for every user to read
-    const std::string bpf = scratch + "/bpf";
-    if (::mkdir(bpf.c_str(), 0700) != 0 || ::mount("bpf", bpf.c_str(), "bpf", 0, "mode=0700") != 0) {
-        problem = std::string("cannot mount a BPF file system: ") + std::strerror(errno);
-        return;
-    }
-    ::setenv("KESTRINE_FILTER_PIN_ROOT", PinRoot().c_str(), 1);
-    ::setenv("KESTRINE_FILTER_STATE", StateFile().c_str(), 1);
-    ::setenv("KESTRINE_FILTER_PUBLISH", PublishFile().c_str(), 1);
     std::string failed;
     if (!HostTest::RunStep({"ip", "link", "set", "lo", "up"}, failed)) {
         problem = failed;
@@ -65,22 +49,24 @@ const std::string& FilterNamespace::Problem()
     return problem;
 }
 
+// Before Enter, or where it failed, the paths are empty: the tests skip then.
 const std::string& FilterNamespace::Scratch()
 {
-    return scratch;
+    static const std::string none;
+    return scratch ? scratch->folder() : none;
 }
 
 std::string FilterNamespace::PinRoot()
 {
-    return scratch + "/bpf/kestrine";
+    return scratch ? scratch->PinRoot() : "";
 }
 
 std::string FilterNamespace::StateFile()
 {
-    return scratch + "/state/filter-state.json";
+    return scratch ? scratch->StateFile() : "";
 }
 
 std::string FilterNamespace::PublishFile()
 {
-    return scratch + "/run/filter.json";
+    return scratch ? scratch->PublishFile() : "";
 }
