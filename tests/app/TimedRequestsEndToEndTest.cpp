@@ -3,21 +3,18 @@
 // key pressed on them after the timers' half second. The request waits until the code that
 // opened the box has returned; the program then ends normally and keeps the window as it was.
 // A removal that waits for another process's lock of the system file ends too.
+#include "tests/support/LockTaker.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -123,35 +120,23 @@ TEST(TimedRequestsEndToEnd, RemovalWaitingForAStoppedLockHolderFailsNamingItAndT
     for (const bool stopped : {true, false}) {
         SCOPED_TRACE(stopped ? "stopped holder" : "holder that ends");
         TempSystem system;
-        int ready[2];
-        ASSERT_EQ(0, ::pipe(ready));
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            const int fd = ::open(system.systemPath().c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "L", 1) != 1)
-                ::_exit(1);
-            if (stopped)
-                ::raise(SIGSTOP);
-            ::sleep(2);
-            ::_exit(0);
-        }
-        char locked = 0;
-        ASSERT_EQ(1, ::read(ready[0], &locked, 1));
-        ::close(ready[0]);
-        ::close(ready[1]);
-
         std::vector<std::string> missing;
-        std::vector<Answer> answers;
-        if (stopped)
-            answers.push_back({"Failed To Remove Driver", "Return"});
-        const ProcessResult run = RunAnswering({KESTRINE_BIN, "remove"}, system, answers, missing);
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
+        ProcessResult run;
+        pid_t holderPid = 0;
+        {
+            const LockTaker holder(system.systemPath(), stopped, 2000);
+            ASSERT_TRUE(holder.locked());
+            holderPid = holder.pid();
+            std::vector<Answer> answers;
+            if (stopped)
+                answers.push_back({"Failed To Remove Driver", "Return"});
+            run = RunAnswering({KESTRINE_BIN, "remove"}, system, answers, missing);
+        }
         EXPECT_TRUE(missing.empty()) << "no error box";
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(0, run.exitCode) << run.output;
         const auto errors = system.TraceOf("GCGetLastError");
-        const std::string named = "is kept locked by process " + std::to_string(holder) + " (";
+        const std::string named = "is kept locked by process " + std::to_string(holderPid) + " (";
         EXPECT_EQ(stopped, std::any_of(errors.begin(), errors.end(), [&named](const std::string& line) {
                       return line.find(named) != std::string::npos;
                   }));

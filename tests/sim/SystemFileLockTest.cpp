@@ -2,6 +2,7 @@
 // stopped process) makes the change fail after a bounded wait, naming the holder; a holder
 // that ends lets it go on.
 #include "tests/sim/SimTestSupport.h"
+#include "tests/support/LockTaker.h"
 #include "tests/support/TempSystem.h"
 
 #include "sysfile/LockHolder.h"
@@ -21,53 +22,6 @@
 #include <unistd.h>
 
 using namespace SimTest;
-
-namespace {
-
-// A child process that takes the file's lock, then stops itself or holds the lock for
-// `holdMs` and ends. The destructor ends it in any case.
-class LockTaker {
-public:
-    LockTaker(const std::string& path, bool stop, int holdMs)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
-            if (::write(ready[1], locked ? "L" : "F", 1) != 1 || !locked)
-                ::_exit(1);
-            if (stop)
-                ::raise(SIGSTOP);
-            ::usleep(static_cast<useconds_t>(holdMs) * 1000);
-            ::_exit(0);  // the lock goes with the process
-        }
-        char answer = 'F';
-        locked_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'L';
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LockTaker()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    LockTaker(const LockTaker&) = delete;
-    LockTaker& operator=(const LockTaker&) = delete;
-
-    bool locked() const { return locked_; }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    bool locked_ = false;
-};
-
-}  // namespace
 
 TEST(SystemFileLock, AStoppedHolderFailsAChangeAfterABoundedWaitNamingIt)
 {
