@@ -1,6 +1,7 @@
 #include "app/HostSystemFile.h"
 
 #include "product/SimulatedSystemPath.h"
+#include "sysfile/HostObject.h"
 #include "sysfile/SystemDocument.h"
 #include "sysfile/SystemFile.h"
 #include "text/Utf8Text.h"
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -38,20 +40,18 @@ bool WrittenByAnEarlierRun(const Json& host, const std::vector<std::string>& upN
 }
 
 // The interfaces up now that a discovery list leaves out.
-std::vector<std::string> LeftOut(const Json& host, const std::vector<std::string>& upNow)
+std::vector<std::string> LeftOut(const HostObject& host, const std::vector<std::string>& upNow)
 {
-    const Json* names = nullptr;
-    if (const auto discovery = host.find("discovery"); discovery != host.end() && discovery->is_object())
-        names = discovery->contains("interfaces") ? &discovery->at("interfaces") : nullptr;
-    if (!names || !names->is_array())
+    if (!host.discoveryListed)
         return {};
+    const std::set<std::string> listed(host.discoveryInterfaces.begin(), host.discoveryInterfaces.end());
     std::vector<std::string> left;
     std::copy_if(upNow.begin(), upNow.end(), std::back_inserter(left),
-                 [names](const std::string& name) { return std::find(names->begin(), names->end(), name) == names->end(); });
+                 [&listed](const std::string& name) { return listed.count(name) == 0; });
     return left;
 }
 
-HostSystemFile::Result LeftAsItIs(const std::string& path, const Json& host, const std::vector<std::string>& upNow)
+HostSystemFile::Result LeftAsItIs(const std::string& path, const HostObject& host, const std::vector<std::string>& upNow)
 {
     std::string text = "Host mode: the simulated system file '" + path + "' has a host object already; it is left as it is.";
     if (const auto left = LeftOut(host, upNow); !left.empty()) {
@@ -79,8 +79,7 @@ bool HostSystemFile::HostAdapters(const std::string& path)
     const auto document = SystemDocument::Parse(text, problem);
     if (!document)
         return false;
-    const auto host = document->find("host");
-    return host != document->end() && host->is_object() && host->value("adapters", Json(false)) == Json(true);
+    return HostObject::From(*document).adapters;
 }
 
 HostSystemFile::Result HostSystemFile::Take(const std::string& path, const std::vector<std::string>& upNow)
@@ -97,7 +96,7 @@ HostSystemFile::Result HostSystemFile::Take(const std::string& path, const std::
     const auto host = document->find("host");
     const bool hasHost = host != document->end();
     if (hasHost && !WrittenByAnEarlierRun(*host, upNow))
-        return LeftAsItIs(path, *host, upNow);
+        return LeftAsItIs(path, HostObject::From(*document), upNow);
     if (hasHost)
         (*host)["discovery"]["interfaces"] = SystemDocument::kEveryUpInterface;
     else
