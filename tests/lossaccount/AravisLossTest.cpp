@@ -30,15 +30,12 @@ constexpr int kLossPerMille = 10;
 // `packets`; none when it never got there.
 std::optional<LossAccount> AccountOnceStreamed(uint64_t packets)
 {
-    const HostCounterReader reader(MachineFilter::Source());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        LossAccount account = StreamAccount::Of({}, reader.Read({LossyCamera::kHostInterface}), nullptr);
-        if (account.streams.size() == 1 && account.streams[0].packets >= packets)
-            return account;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return std::nullopt;
+    const auto streamed = [packets](const LossAccount& account) {
+        return account.streams.size() == 1 && account.streams[0].packets >= packets;
+    };
+    LossAccount account = LossTest::AccountWhen(HostCounterReader(MachineFilter::Source()),
+                                                {LossyCamera::kHostInterface}, streamed, std::chrono::seconds(60));
+    return streamed(account) ? std::optional<LossAccount>(std::move(account)) : std::nullopt;
 }
 
 }  // namespace

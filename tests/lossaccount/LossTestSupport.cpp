@@ -1,5 +1,7 @@
 #include "tests/lossaccount/LossTestSupport.h"
 
+#include "lossaccount/StreamAccount.h"
+
 #include <chrono>
 #include <thread>
 
@@ -88,6 +90,22 @@ std::string HttpGet(int port, const std::string& path)
         std::this_thread::sleep_for(kPoll);
     }
     return "";
+}
+
+}  // namespace LossTest
+
+namespace LossTest {
+
+LossAccount AccountWhen(const HostCounterReader& reader, const std::vector<std::string>& interfaces,
+                        const std::function<bool(const LossAccount&)>& ready, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        LossAccount account = StreamAccount::Of({}, reader.Read(interfaces), nullptr);
+        if (ready(account) || std::chrono::steady_clock::now() >= deadline)
+            return account;
+        std::this_thread::sleep_for(kPoll);
+    }
 }
 
 }  // namespace LossTest

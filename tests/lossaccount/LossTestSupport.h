@@ -1,8 +1,13 @@
 #pragma once
 
-#include "tests/host/HostTestSupport.h"
 #include "tests/host/BackgroundProgram.h"
+#include "tests/host/HostTestSupport.h"
 
+#include "lossaccount/HostCounterReader.h"
+#include "lossaccount/LossAccount.h"
+
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,12 @@ std::string CheckProgram();
 // Waits until `text` stands `times` times in the program's output (true), or a minute has
 // passed (false).
 bool WaitForOutput(const BackgroundProgram& program, const std::string& text, size_t times = 1);
+
+// The account of `interfaces` since the counters began, read again until `ready` holds or
+// `patience` has passed: counters show a moment after the packets (soft interrupts, a
+// stream still running). The last account read either way.
+LossAccount AccountWhen(const HostCounterReader& reader, const std::vector<std::string>& interfaces,
+                        const std::function<bool(const LossAccount&)>& ready, std::chrono::milliseconds patience);
 
 // A TCP port on 127.0.0.1 that nothing listens on now.
 int FreeLoopbackPort();

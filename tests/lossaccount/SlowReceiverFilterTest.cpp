@@ -122,15 +122,12 @@ TEST(SlowReceiverWithFilter, LosesAtItsSocketWithNothingMissingAtTheFilter)
                                      stream, kHostAddress, std::to_string(kPort)});
     ASSERT_EQ(sent.exitCode, 0) << sent.output;
 
-    const HostCounterReader reader(MachineFilter::Source());
-    LossAccount account;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-        account = StreamAccount::Of({}, reader.Read({kHost}), nullptr);
-        if (account.streams.size() == 1 && account.streams[0].packets == kPackets && account.streams[0].socketDrops > 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
+    const LossAccount account = LossTest::AccountWhen(
+        HostCounterReader(MachineFilter::Source()), {kHost},
+        [](const LossAccount& now) {
+            return now.streams.size() == 1 && now.streams[0].packets == kPackets && now.streams[0].socketDrops > 0;
+        },
+        std::chrono::seconds(10));
     LossTest::Run({kFilterProgram, "remove"});
     LossTest::Run({"ip", "netns", "del", kCameraNetns});
     LossTest::Run({"ip", "link", "del", kHost});

@@ -57,16 +57,10 @@ FilterSource CountedOnLoopback()
 // datagrams on in a soft interrupt, so the drops may show a moment later.
 LossAccount AccountAfterDrops()
 {
-    const HostCounterReader reader(CountedOnLoopback());
-    LossAccount account;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-        account = StreamAccount::Of({}, reader.Read({"lo"}), nullptr);
-        if (!account.streams.empty() && account.streams[0].socketDrops > 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return account;
+    return LossTest::AccountWhen(
+        HostCounterReader(CountedOnLoopback()), {"lo"},
+        [](const LossAccount& now) { return !now.streams.empty() && now.streams[0].socketDrops > 0; },
+        std::chrono::seconds(10));
 }
 
 }  // namespace
