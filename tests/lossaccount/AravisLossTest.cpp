@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string kFilterProgram = std::string(KESTRINE_BIN_DIR) + "/kestrine-filter";
+const std::string kFilterProgram = FilterNamespace::Program();
 constexpr uint64_t kPackets = 20000;
 constexpr int kLossPerMille = 10;
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-const std::string kFilterProgram = std::string(KESTRINE_BIN_DIR) + "/kestrine-filter";
+const std::string kFilterProgram = FilterNamespace::Program();
 const std::string kHost = "kls0";
 const std::string kCameraEnd = "klc0";
 const std::string kCameraNetns = "kestrine-loss-camera-" + std::to_string(::getpid());

@@ -16,13 +16,8 @@
 
 namespace {
 
-const std::string kFilterProgram = std::string(KESTRINE_BIN_DIR) + "/kestrine-filter";
-
-HostTest::CommandResult Filter(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), kFilterProgram);
-    return HostTest::Run(arguments, 30000);
-}
+const std::string kFilterProgram = FilterNamespace::Program();
+constexpr auto Filter = &FilterNamespace::Filter;
 
 std::string Ip(const std::vector<std::string>& arguments)
 {

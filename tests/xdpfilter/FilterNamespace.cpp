@@ -70,3 +70,14 @@ std::string FilterNamespace::PublishFile()
 {
     return scratch ? scratch->PublishFile() : "";
 }
+
+std::string FilterNamespace::Program()
+{
+    return std::string(KESTRINE_BIN_DIR) + "/kestrine-filter";
+}
+
+HostTest::CommandResult FilterNamespace::Filter(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), Program());
+    return HostTest::Run(arguments, 30000);
+}

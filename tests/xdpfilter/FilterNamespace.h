@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/host/HostTestSupport.h"
+
 #include <string>
+#include <vector>
 
 // The filter tests' own world, entered once by their main before any thread exists: a
 // network namespace (lo up) and a mount namespace with a BPF file system of its own, and
@@ -15,4 +18,7 @@ public:
     static std::string PinRoot();
     static std::string StateFile();
     static std::string PublishFile();
+    // The built kestrine-filter, and a run of it with `arguments` (at most half a minute).
+    static std::string Program();
+    static HostTest::CommandResult Filter(std::vector<std::string> arguments);
 };

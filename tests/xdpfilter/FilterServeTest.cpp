@@ -19,13 +19,8 @@
 
 namespace {
 
-const std::string kFilterProgram = std::string(KESTRINE_BIN_DIR) + "/kestrine-filter";
-
-HostTest::CommandResult Filter(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), kFilterProgram);
-    return HostTest::Run(arguments, 30000);
-}
+const std::string kFilterProgram = FilterNamespace::Program();
+constexpr auto Filter = &FilterNamespace::Filter;
 
 // As the user "nobody", with the tests' environment.
 HostTest::CommandResult FilterAsNobody(std::vector<std::string> arguments)
